@@ -1,0 +1,2 @@
+// Entry point of the Kalmoro server.
+int main() { return 0; }
