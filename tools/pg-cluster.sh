@@ -31,7 +31,7 @@ case "${1:-}" in
       psql -q -h "$dir" -p "$port" -U kalmoro -d postgres -c "create database kalmoro_test" >/dev/null
     echo "export KALMORO_TEST_PG_DIR='$dir'"
     echo "export KALMORO_TEST_PG='host=$dir port=$port user=kalmoro dbname=kalmoro_test'"
-    echo "export KALMORO_TEST_PG_RESTART='runuser -u $owner -- $pg_bin/pg_ctl -D $dir/data -w -m fast restart'"
+    echo "export KALMORO_TEST_PG_RESTART='runuser -u $owner -- $pg_bin/pg_ctl -D $dir/data -l $dir/server.log -w -m fast restart'"
     ;;
   stop)
     dir=${2:?directory}
