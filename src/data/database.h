@@ -30,7 +30,16 @@ struct ConfigBanco {
   std::size_t maxConexoes = 100;
   std::chrono::seconds ociosidade{60};        // an idle connection is closed after this
   std::chrono::milliseconds esperaPoolCheio{1000};  // a full pool is checked again after this
+  // PostgreSQL: the schema that holds the library, put first in every
+  // session's search path and written before stored functions (UsuBase).
+  // Empty: the login's own search path decides (a schema named like the user
+  // when one exists, else "public").
+  std::string esquema;
+  bool criaArquivo = false;  // SQLite: create the file when missing (kalmoro-admin)
 };
+
+// The pool limits of a normal and of a reduced installation (Inst_PoolReduzido).
+void AplicaLimitesPool(ConfigBanco& config, bool poolReduzido);
 
 // Sets up the pool for the main connection. Opens nothing yet.
 void ConfiguraBanco(const ConfigBanco& config);
@@ -48,8 +57,17 @@ void EncerraBanco();
 Motor MotorAtual();
 int IndiceConexao();  // kIndicePG or kIndiceSQLite once configured
 
-// UsuBase: the database user, written before stored functions where the
-// engine has schemas (PostgreSQL); empty on SQLite.
+// UsuBase: the owner of the library's stored functions, written before them
+// where the engine has schemas. On PostgreSQL it is the library's schema:
+// ConfigBanco::esquema when set, else the schema a session of the login
+// creates objects in (current_schema(), asked once). Empty on SQLite.
 std::string UsuBase();
+
+// A stored routine's name as SQL text calls it: UsuBase() + "." + nome where
+// UsuBase() is not empty, else nome alone.
+std::string RotinaBanco(const std::string& nome);
+
+// The configuration in force (copies; for tools and the transaction scope).
+ConfigBanco ConfigAtual();
 
 }  // namespace kalmoro::data
