@@ -157,12 +157,8 @@ void ServidorHttp::Abre() {
 
 void ServidorHttp::Fecha() {
   if (!aceitador_) return;
-  auto aceitador = std::move(aceitador_);
+  FechaAceitador(std::move(aceitador_));
   aceitador_.reset();
-  asio::post(aceitador->get_executor(), [aceitador] {
-    beast::error_code ec;
-    aceitador->close(ec);
-  });
 }
 
 }  // namespace kalmoro::host

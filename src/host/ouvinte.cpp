@@ -1,6 +1,9 @@
 #include "host/ouvinte.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <future>
 
 namespace kalmoro::host {
 
@@ -13,6 +16,19 @@ void AbreAceitador(boost::asio::ip::tcp::acceptor& aceitador, const OpcoesOuvint
   aceitador.set_option(ip::tcp::acceptor::reuse_address(true));
   aceitador.bind(ponto);
   aceitador.listen(boost::asio::socket_base::max_listen_connections);
+}
+
+void FechaAceitador(std::shared_ptr<boost::asio::ip::tcp::acceptor> aceitador) {
+  auto fechado = std::make_shared<std::promise<void>>();
+  auto pronto = fechado->get_future();
+  boost::asio::post(aceitador->get_executor(), [aceitador, fechado] {
+    boost::system::error_code ec;
+    aceitador->close(ec);
+    fechado->set_value();
+  });
+  // The I/O threads may already be gone (shutdown after a failure); then
+  // the acceptor closes when its last handler is destroyed.
+  pronto.wait_for(std::chrono::seconds(2));
 }
 
 bool AceitaPar(boost::asio::ip::tcp::socket& socket, ContextoOuvinte& contexto) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -39,6 +40,10 @@ struct ContextoOuvinte {
 // Opens an acceptor on `opcoes` (address reuse on, as a restarted server
 // expects). Throws boost::system::system_error with the system's message.
 void AbreAceitador(boost::asio::ip::tcp::acceptor& aceitador, const OpcoesOuvinte& opcoes);
+
+// Closes an acceptor on its own strand and waits (briefly) until it is
+// closed, so that the port refuses connections when this returns.
+void FechaAceitador(std::shared_ptr<boost::asio::ip::tcp::acceptor> aceitador);
 
 // True when the peer may stay; otherwise closes the socket and counts it.
 bool AceitaPar(boost::asio::ip::tcp::socket& socket, ContextoOuvinte& contexto);

@@ -134,7 +134,6 @@ std::string Minusculas(std::string s) {
 }
 
 Registro Registro::LeArquivo(const std::string& caminho) {
-  const std::string nome = caminho.substr(caminho.find_last_of('/') + 1);
   std::ifstream in(caminho, std::ios::binary);
   if (!in) {
     throw ErroConfiguracao(caminho, 0,
@@ -144,7 +143,7 @@ Registro Registro::LeArquivo(const std::string& caminho) {
   std::ostringstream conteudo;
   conteudo << in.rdbuf();
   if (in.bad()) throw ErroConfiguracao(caminho, 0, "não foi possível ler o arquivo");
-  return Interpreta(conteudo.str(), nome);
+  return Interpreta(conteudo.str(), caminho);
 }
 
 Registro Registro::Interpreta(const std::string& bytes, const std::string& nome) {

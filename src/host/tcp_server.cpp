@@ -111,13 +111,8 @@ void ServidorTcp::Abre() {
 
 void ServidorTcp::Fecha() {
   if (!aceitador_) return;
-  // The acceptor belongs to its strand once it runs; close it there.
-  auto aceitador = std::move(aceitador_);
+  FechaAceitador(std::move(aceitador_));
   aceitador_.reset();
-  asio::post(aceitador->get_executor(), [aceitador] {
-    boost::system::error_code ec;
-    aceitador->close(ec);
-  });
 }
 
 }  // namespace kalmoro::host
