@@ -162,7 +162,10 @@ class PgConnection final : public Connection {
     if (!raw) throw EDatabaseError(Trimmed(PQerrorMessage(conn_)));
     const ExecStatusType status = PQresultStatus(raw);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
-      const char* msg = PQresultErrorMessage(raw);
+      // The primary message alone: one line, like the other engine's; the
+      // statement itself goes to the log beside it.
+      const char* msg = PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY);
+      if (!msg || !*msg) msg = PQresultErrorMessage(raw);
       throw EDatabaseError(Trimmed(msg && *msg ? msg : PQerrorMessage(conn_)));
     }
     Result result;

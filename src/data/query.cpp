@@ -5,6 +5,7 @@
 #include "data/erro_banco.h"
 #include "data/log_erro.h"
 #include "data/pool.h"
+#include "data/rotinas_dicionario.h"
 #include "data/sql_params.h"
 
 namespace kalmoro::data {
@@ -120,7 +121,9 @@ std::string SqlProc(const std::string& nome, const std::vector<ArgumentoProc>& a
 void ExecProc(const std::string& nome, const std::vector<ArgumentoProc>& argumentos) {
   Params params;
   const std::string sql = SqlProc(nome, argumentos, params);
-  Executa("", sql, params);
+  PooledConnection c = ObtemConexao();
+  if (c->motor() == Motor::SQLite && ExecutaRotinaLocal(*c, nome, params)) return;
+  c->Execute(sql, params);
 }
 
 }  // namespace kalmoro::data

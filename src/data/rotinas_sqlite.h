@@ -3,9 +3,9 @@
 //   remove_acentos(text)         the RemoveAcentos folding (SQLite's upper()
 //                                knows only ASCII)
 //   FC_Aut_Desc(codigo, modo, descricao, tipo)   an authority's heading text
-//   Inclui_Dic(...), Exclui_Palavras(...)        the dictionary routines,
-//                                eleven arguments, as select Inclui_Dic(...)
-// PostgreSQL has the same routines in the schema (PL/pgSQL).
+// The dictionary procedures "Inclui_Dic" and "Exclui_Palavras" write rows,
+// which a function inside a SELECT must not do; ExecProc runs them in C++
+// (rotinas_dicionario.h). PostgreSQL has all of these in the schema.
 struct sqlite3;
 
 namespace kalmoro::data {

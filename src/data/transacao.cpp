@@ -1,6 +1,7 @@
 #include "data/transacao.h"
 
 #include "data/erro_banco.h"
+#include "data/rotinas_dicionario.h"
 
 namespace kalmoro::data {
 
@@ -50,6 +51,7 @@ void Transacao::ExecProc(const std::string& nome, const std::vector<ArgumentoPro
   Params params;
   const std::string sql = SqlProc(nome, argumentos, params);
   if (!ativa_) throw EDatabaseError("A transação já foi encerrada");
+  if (conexao_->motor() == Motor::SQLite && ExecutaRotinaLocal(*conexao_, nome, params)) return;
   conexao_->Execute(sql, params);
 }
 
