@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,6 +69,7 @@ class PgConnection final : public Connection {
     std::vector<std::string> texts(values.size());
     std::vector<const char*> pointers(values.size());
     std::vector<int> lengths(values.size()), formats(values.size());
+    std::vector<Oid> types(values.size(), 0);
     for (size_t i = 0; i < values.size(); ++i) {
       const Value& v = *values[i];
       if (v.IsNull()) {
@@ -78,10 +80,24 @@ class PgConnection final : public Connection {
       pointers[i] = texts[i].data();
       lengths[i] = static_cast<int>(texts[i].size());
       formats[i] = v.kind() == Value::Kind::Blob ? 1 : 0;
+      types[i] = TypeOf(v);
     }
-    // Types are left to the server (unknown), as for a quoted literal.
-    return Collect(PQexecParams(conn_, translated.text.c_str(), static_cast<int>(values.size()), nullptr,
+    return Collect(PQexecParams(conn_, translated.text.c_str(), static_cast<int>(values.size()), types.data(),
                                 pointers.data(), lengths.data(), formats.data(), 0));
+  }
+
+  // Numbers travel typed; a text is left for the server to type (unknown),
+  // as a quoted literal would be, so that '12' may meet an integer column.
+  static Oid TypeOf(const Value& v) {
+    switch (v.kind()) {
+      case Value::Kind::Integer: {
+        const std::int64_t i = v.AsInteger();
+        return i >= INT32_MIN && i <= INT32_MAX ? kInt4 : kInt8;
+      }
+      case Value::Kind::Real: return kFloat8;
+      case Value::Kind::Blob: return kBytea;
+      default: return 0;
+    }
   }
 
   void ExecuteScript(const std::string& sql) override { Collect(PQexec(conn_, sql.c_str())); }
@@ -98,15 +114,12 @@ class PgConnection final : public Connection {
 
   bool Usable() override {
     if (PQstatus(conn_) == CONNECTION_OK) {
-      // An idle connection has nothing to read unless the server sent a
-      // farewell or closed the socket: then it is dead.
+      // An idle connection has nothing to read unless the server said
+      // goodbye (a FATAL message at shutdown) or closed the socket: either
+      // way it is finished, and opened again below.
       pollfd fd{PQsocket(conn_), POLLIN, 0};
-      if (fd.fd >= 0 && poll(&fd, 1, 0) > 0) {
-        PQconsumeInput(conn_);
-        while (PGresult* r = PQgetResult(conn_)) PQclear(r);
-      }
+      if (fd.fd >= 0 && poll(&fd, 1, 0) == 0) return true;
     }
-    if (PQstatus(conn_) == CONNECTION_OK) return true;
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK) return false;
     try {
