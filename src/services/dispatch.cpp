@@ -7,6 +7,7 @@
 #include "services/erros.h"
 #include "services/mensagem.h"
 #include "services/registro.h"
+#include "services/servsql/servsql.h"
 
 namespace kalmoro::services {
 namespace {
@@ -33,6 +34,7 @@ void RegistraServicos() {
   std::call_once(uma_vez, [] {
     ServLib();  // builds the catalogue now rather than on the first call
     RegistraOperacoesBasicas();
+    servsql::RegistraServSQL();
   });
 }
 
