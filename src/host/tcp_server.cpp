@@ -57,6 +57,7 @@ class SessaoTcp : public std::enable_shared_from_this<SessaoTcp> {
   }
 
   void Escreve(std::string resposta) {
+    contexto_.chamadas.fetch_add(1);
     const auto n = static_cast<std::uint32_t>(resposta.size());
     saida_.clear();
     saida_.reserve(resposta.size() + 4);
@@ -67,7 +68,6 @@ class SessaoTcp : public std::enable_shared_from_this<SessaoTcp> {
     saida_ += resposta;
     asio::async_write(socket_, asio::buffer(saida_),
                       [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
-                        self->contexto_.chamadas.fetch_add(1);
                         self->contexto_.emAndamento.fetch_sub(1);
                         if (!ec) self->LeCabecalho();
                       });

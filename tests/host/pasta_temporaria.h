@@ -25,6 +25,7 @@ class PastaTemporaria {
   const std::string& dir() const { return dir_; }
 
   void Escreve(const std::string& nome, const std::string& bytes) const {
+    std::filesystem::create_directories(std::filesystem::path(dir_ + nome).parent_path());
     std::ofstream(dir_ + nome, std::ios::binary | std::ios::trunc) << bytes;
   }
   std::string Le(const std::string& nome) const {
