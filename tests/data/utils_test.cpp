@@ -213,3 +213,26 @@ TEST(Processos, CountsThisTestProgram) {
 
 }  // namespace
 }  // namespace kalmoro::data
+
+#include "data/autoridade.h"
+#include "data/pool.h"
+#include "support/banco_teste.h"
+
+namespace kalmoro::data {
+namespace {
+
+class DescAutoridadeTest : public teste::BancoTeste {};
+
+TEST_P(DescAutoridadeTest, CallsTheDatabaseFunction) {
+  ObtemConexao()->ExecuteScript(
+      "insert into Autoridades (Codigo, Descricao, Tipo) values (7, '  Assis, Machado de  ', 100)");
+  EXPECT_EQ(DescAutoridade(7, 0), "Assis, Machado de");
+  EXPECT_EQ(DescAutoridade(7, 1), "Assis, Machado de");
+  EXPECT_EQ(DescAutoridade(8, 1), "");
+  EXPECT_EQ(LogErros(), "");
+}
+
+KALMORO_TESTE_MOTORES(DescAutoridadeTest);
+
+}  // namespace
+}  // namespace kalmoro::data
