@@ -1,5 +1,6 @@
 #include "host/modulo_dados.h"
 
+#include "data/dialect.h"
 #include "host/erro_configuracao.h"
 #include "host/mensagens.h"
 #include "host/servidor_titular.h"
@@ -136,6 +137,7 @@ ModuloDados CriaModuloDados(const Registro& reg, const ConfigBase& base, const C
   }
 
   // 8.
+  data::ConfiguraDialeto(m.indiceConexao);
   LogInit(DM(9));
   LogInit(DM(10));
 

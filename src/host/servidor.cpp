@@ -17,6 +17,8 @@
 #include "data/installation.h"
 #include "data/log_erro.h"
 #include "data/paths.h"
+#include "data/processos.h"
+#include "data/query.h"
 #include "host/bib_ini.h"
 #include "host/configuracao.h"
 #include "host/erro_configuracao.h"
@@ -249,7 +251,8 @@ int ExecutaServidor(const std::vector<std::string>& args, const OpcoesExecucao& 
   const bool servico = instalando || IniciadoPeloSystemd();
 
   if (!servico && !linha.dentro) {
-    const int instancias = ContaInstancias(ExecutavelAtual());
+    const int instancias =
+        data::ContaProcessos(std::filesystem::path(ExecutavelAtual()).filename().string());
     if (instancias > 1) {
       Mostra("O servidor do terminal de consultas já está sendo executado!\rHá " + std::to_string(instancias - 1) +
              " processo(s) em execução");
@@ -299,6 +302,7 @@ int ExecutaServidor(const std::vector<std::string>& args, const OpcoesExecucao& 
     LogInit(DPR(8));
   }
 
+  RegistraIntegracaoHabilitada([] { return data::CountQuery("Select LY_HABILITA from cfgbib") == 1; });
   asio::io_context io;
   TimerValida::Ligacoes ligacoes;
   const std::string dir = estado->dirPrograma;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/instancias.h"
 #include "host/unidade_systemd.h"
 #include "pasta_temporaria.h"
 
@@ -68,20 +67,6 @@ TEST(UnidadeSystemd, InstallWritesAndUninstallRemoves) {
   RemoveUnidade(id);
   EXPECT_FALSE(std::filesystem::exists(arquivo));
   ::unsetenv("KALMORO_SYSTEMD_DIR");
-}
-
-TEST(Instancias, CountsProcessesOfTheSameExecutable) {
-  // This test program runs once; no process is named after a made-up file.
-  EXPECT_EQ(ContaInstancias(ExecutavelAtual()), 1);
-  EXPECT_EQ(ContaInstancias("/x/programa-que-nao-existe"), 0);
-  teste::PastaTemporaria pasta;
-  // A fake /proc: two processes of "Kalmoro" (letter case ignored), one other.
-  for (const auto& [pid, exe] : std::vector<std::pair<std::string, std::string>>{
-           {"10", "/opt/a/Kalmoro"}, {"11", "/opt/b/kalmoro (deleted)"}, {"12", "/usr/bin/bash"}}) {
-    std::filesystem::create_directories(pasta.dir() + pid);
-    std::filesystem::create_symlink(exe, pasta.dir() + pid + "/exe");
-  }
-  EXPECT_EQ(ContaInstancias("/usr/local/kalmoro", pasta.dir()), 2);
 }
 
 }  // namespace
