@@ -45,12 +45,13 @@ void CriaBanco(const std::string& caminho) {
 // it running.
 class Processo {
  public:
-  Processo(const std::string& home, std::vector<std::string> args = {}) : home_(home) {
+  Processo(const std::string& home, std::vector<std::string> args = {}, bool servico = false) : home_(home) {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setenv("KALMORO_HOME", home.c_str(), 1);
       ::unsetenv("INVOCATION_ID");
       ::unsetenv("NOTIFY_SOCKET");
+      if (servico) ::setenv("INVOCATION_ID", "0123456789abcdef", 1);
       ::setenv("KALMORO_ESPERA_DENTRO_MS", "200", 1);
       const std::string saida = home + "saida.txt", erros = home + "erros.txt";
       freopen(saida.c_str(), "w", stdout);
@@ -275,10 +276,61 @@ TEST(ServidorE2E, SecondInstanceWarnsAndRunsWithoutItsPorts) {
   EXPECT_NE(erros.find("Ocorreu um erro ao iniciar o servidor TCP (0).\nErro: "), std::string::npos) << erros;
   EXPECT_NE(erros.find("Ocorreu um erro ao iniciar o servidor HTTP (0).\nErro: "), std::string::npos) << erros;
   EXPECT_NE(erros.find("contém senhas e pode ser lido por outros usuários"), std::string::npos) << erros;
+  // "-Dentro" skips the check for other instances.
+  teste::PastaTemporaria terceira;
+  terceira.Escreve("Bib.ini", primeira.pasta.Le("Bib.ini"));
+  terceira.Escreve("kalmoro.reg", reg);
+  ::chmod((terceira.dir() + "kalmoro.reg").c_str(), 0600);
+  Processo c(terceira.dir(), {"-Dentro"});
+  std::string errosC;
+  for (int i = 0; i < 500 && errosC.find("servidor HTTP (0)") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    errosC = terceira.Le("erros.txt");
+  }
+  EXPECT_NE(errosC.find("servidor HTTP (0)"), std::string::npos) << errosC;
+  EXPECT_EQ(errosC.find("já está sendo executado"), std::string::npos) << errosC;
+  c.Sinal(SIGTERM);
+  EXPECT_EQ(c.Espera(), 0);
   b.Sinal(SIGINT);
   EXPECT_EQ(b.Espera(), 0);
   a.Sinal(SIGTERM);
   EXPECT_EQ(a.Espera(), 0);
+}
+
+// Under systemd the message-box texts go to the trace only, and the service
+// steps are traced.
+TEST(ServidorE2E, ServiceModeTracesTheServiceStepsAndTheMessages) {
+  Instalacao inst;
+  Processo p(inst.pasta.dir(), {}, true);
+  ASSERT_TRUE(p.Escutando(inst.http)) << inst.pasta.Le("erros.txt");
+  std::string trace;
+  for (int i = 0; i < 500 && trace.find("MSG(8) - DPR") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    trace = inst.pasta.Le("temp/Log_Init.txt");
+  }
+  size_t anterior = 0;
+  for (const char* passo : {"MSG(1) - DPR", "MSG(3) - DPR", "MSG(4) - DPR", "MSG(5) - DPR", "MSG(1) - DM",
+                            "MSG(13) - DM", "MSG(6) - DPR", "MSG(1) - FORM", "MSG(10) - FORM", "MSG(7) - DPR",
+                            "MSG(8) - DPR"}) {
+    if (std::string(passo) == "MSG(13) - DM") {
+      // No "\URP": the integration message takes the place of steps 12 and 13.
+      const auto urp = trace.find("KalMoro: Integração Lyceum\r\nData: ");
+      ASSERT_NE(urp, std::string::npos) << trace;
+      EXPECT_NE(trace.find("Erro: Erro ao ler o registry: URP connection string.\rNão será possível executar ações "
+                           "da integração.\r\n",
+                           urp),
+                std::string::npos);
+      continue;
+    }
+    const auto pos = trace.find(std::string(passo) + "\r\nData: ");
+    ASSERT_NE(pos, std::string::npos) << passo << "\n" << trace;
+    EXPECT_GE(pos, anterior) << passo;
+    anterior = pos;
+  }
+  EXPECT_EQ(inst.pasta.Le("erros.txt").find("URP connection string"), std::string::npos);
+  p.Sinal(SIGTERM);
+  EXPECT_EQ(p.Espera(), 0);
+  EXPECT_NE(inst.pasta.Le("temp/Log_Init.txt").find("MSG(9) - DPR\r\nData: "), std::string::npos);
 }
 
 TEST(ServidorE2E, FailuresEndWithANonZeroStatusAndAClearMessage) {
