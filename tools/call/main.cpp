@@ -1,7 +1,7 @@
 // kalmoro-call: calls any operation of ServLib on a running server and
 // prints the answer as JSON.
 //
-//   kalmoro-call [--http URL | --tcp HOST:PORT] [--timeout S] [--out FILE] [--table]
+//   kalmoro-call [--http URL | --tcp HOST:PORT] [--timeout S] [--out FILE] [--table | --dataset-json]
 //                SERVICE OPERATION ['{"param": value, ...}']
 #include <fstream>
 #include <iostream>
@@ -13,6 +13,8 @@
 #include "saida_binaria.h"
 #include "services/catalogo.h"
 #include "services/cliente/cliente.h"
+#include "services/dataset/formata.h"
+#include "services/dataset/leitor_bin2.h"
 
 namespace kalmoro::call {
 
@@ -27,10 +29,11 @@ using nlohmann::json;
 namespace sv = services;
 
 constexpr char kUso[] =
-    "uso: kalmoro-call [--http URL | --tcp HOST:PORTA] [--timeout SEGUNDOS] [--out ARQUIVO] [--table]\n"
+    "uso: kalmoro-call [--http URL | --tcp HOST:PORTA] [--timeout SEGUNDOS] [--out ARQUIVO] [--table | --dataset-json]\n"
     "                  SERVICO OPERACAO ['{\"parametro\": valor, ...}']\n"
     "  padrão: --http http://127.0.0.1:8099/bin\n"
     "  --out grava o resultado Binary no arquivo; --table mostra um Binary em forma legível\n"
+    "  --dataset-json mostra um stream de dataset como JSON\n"
     "  --list [SERVICO] lista as operações e suas assinaturas\n";
 
 std::string Assinatura(const sv::Operacao& op) {
@@ -51,6 +54,7 @@ int Executa(int argc, char** argv) {
   std::string endereco = "http://127.0.0.1:8099/bin";
   std::string arquivoSaida;
   bool tabela = false;
+  bool datasetJson = false;
   sv::OpcoesCliente opcoes;
   std::vector<std::string> posicionais;
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +74,8 @@ int Executa(int argc, char** argv) {
       arquivoSaida = proximo();
     } else if (a == "--table") {
       tabela = true;
+    } else if (a == "--dataset-json") {
+      datasetJson = true;
     } else if (a == "--list") {
       std::string filtro = i + 1 < argc ? argv[++i] : "";
       for (const auto& s : sv::ServLib().Servicos()) {
@@ -114,11 +120,14 @@ int Executa(int argc, char** argv) {
   json saida = json::object();
   if (op->resultado) {
     auto* bin = std::get_if<sv::wire::Binario>(&r.resultado.v);
+    sv::wire::ErroDecodificacao erroDs;
     if (bin && !arquivoSaida.empty()) {
       std::ofstream f(arquivoSaida, std::ios::binary);
       f.write(bin->bytes.data(), static_cast<std::streamsize>(bin->bytes.size()));
       if (!f) throw std::runtime_error("não foi possível gravar " + arquivoSaida);
       saida["Result"] = {{"file", arquivoSaida}, {"bytes", bin->bytes.size()}};
+    } else if (services::dataset::StreamBin2 ds; bin && datasetJson && services::dataset::LeStreamBin2(bin->bytes, ds, erroDs)) {
+      saida["Result"] = json::parse(services::dataset::FormataJson(ds));
     } else if (bin && tabela && ImpressoraDeBinario() && ImpressoraDeBinario()(bin->bytes, std::cout)) {
       saida["Result"] = {{"bytes", bin->bytes.size()}};
     } else {
