@@ -10,7 +10,10 @@ bash tools/build.sh
 eval "$(bash tools/pg-cluster.sh start)"
 trap 'bash tools/pg-cluster.sh stop "$KALMORO_TEST_PG_DIR"' EXIT
 
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 900
+# The test that restarts the PostgreSQL cluster runs alone afterwards: in
+# the parallel run it would cut the connections of the other tests.
+ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 900 -E ARestartedDatabase
+ctest --test-dir build --output-on-failure --timeout 900 -R ARestartedDatabase
 
 if [[ -x tools/fuzz.sh ]]; then
   bash tools/fuzz.sh

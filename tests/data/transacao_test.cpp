@@ -123,6 +123,20 @@ TEST_P(Transacoes, IdleConnectionsAreClosed) {
   EXPECT_EQ(limites.ociosidade, std::chrono::seconds(60));
 }
 
+TEST_P(Transacoes, AConnectionEndedByTheServerIsReplacedOnTheNextCall) {
+  if (!postgres()) GTEST_SKIP() << "PostgreSQL only";
+  const int pid = CountQuery("select pg_backend_pid()");
+  {
+    auto outra = OpenConnection(config());
+    outra->Execute("select pg_terminate_backend(" + std::to_string(pid) + ")");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NE(CountQuery("select pg_backend_pid()"), pid);
+  EXPECT_EQ(LogErros(), "");
+}
+
+// Restarts the whole test cluster: tools/test.sh runs it alone, after the
+// parallel run, so that it cuts no other test's connections.
 TEST_P(Transacoes, ARestartedDatabaseIsReconnectedOnTheNextCall) {
   const char* restart = std::getenv("KALMORO_TEST_PG_RESTART");
   if (!postgres() || !restart) GTEST_SKIP() << "needs the PostgreSQL test cluster";
