@@ -82,16 +82,36 @@ const std::map<std::string, CampoOpcao>& CamposOpcao() {
 
 }  // namespace
 
-std::string ConfigBase::ChaveInstalacao() const { return std::string(kHklm) + kNorda + chave; }
-std::string ConfigBase::Raiz() const { return tService ? kHkcu : kHklm; }
-std::string ConfigBase::ChaveRaiz() const { return Raiz() + kNorda + chave; }
-std::string ConfigBase::ChaveTC() const { return ChaveRaiz() + "\\TC"; }
-std::string ConfigBase::ChaveOpcoes() const { return ChaveTC() + "\\Opcoes"; }
-std::string ConfigBase::ChaveURP() const { return ChaveRaiz() + "\\URP"; }
-std::string ConfigBase::ChaveIntegracao() const { return ChaveRaiz() + "\\Integracao"; }
-std::string ConfigBase::ChaveIntegracaoHklm() const { return ChaveInstalacao() + "\\Integracao"; }
-std::string ConfigBase::ChaveOracle() const { return ChaveInstalacao() + "\\Oracle"; }
-std::string ConfigBase::ChaveZefira() const { return Raiz() + kNorda + "ZEFIRA"; }
+std::string ConfigBase::ChaveInstalacao() const {
+  return std::string(kHklm) + kNorda + chave;
+}
+std::string ConfigBase::Raiz() const {
+  return tService ? kHkcu : kHklm;
+}
+std::string ConfigBase::ChaveRaiz() const {
+  return Raiz() + kNorda + chave;
+}
+std::string ConfigBase::ChaveTC() const {
+  return ChaveRaiz() + "\\TC";
+}
+std::string ConfigBase::ChaveOpcoes() const {
+  return ChaveTC() + "\\Opcoes";
+}
+std::string ConfigBase::ChaveURP() const {
+  return ChaveRaiz() + "\\URP";
+}
+std::string ConfigBase::ChaveIntegracao() const {
+  return ChaveRaiz() + "\\Integracao";
+}
+std::string ConfigBase::ChaveIntegracaoHklm() const {
+  return ChaveInstalacao() + "\\Integracao";
+}
+std::string ConfigBase::ChaveOracle() const {
+  return ChaveInstalacao() + "\\Oracle";
+}
+std::string ConfigBase::ChaveZefira() const {
+  return Raiz() + kNorda + "ZEFIRA";
+}
 
 Registro LeRegistro(const std::string& dirPrograma) {
   return Registro::LeArquivo(dirPrograma + kArquivoRegistro);
@@ -101,7 +121,8 @@ std::optional<std::string> LeTexto(const Registro& reg, const std::string& chave
   const ValorRegistro* v = reg.Valor(chave, nome);
   if (!v) return std::nullopt;
   if (!v->ehTexto) {
-    throw ErroConfiguracao(reg.nome(), v->linha, "o valor \"" + nome + "\" deve ser um texto (\"Nome\"=\"texto\")");
+    throw ErroConfiguracao(reg.nome(), v->linha,
+                           "o valor \"" + nome + "\" deve ser um texto (\"Nome\"=\"texto\")");
   }
   return v->texto;
 }
@@ -123,8 +144,8 @@ std::string CriaPastaTrabalho(const ConfigBase& base) {
   dir += "temp";
   std::error_code ec;
   // A Windows path carried over from an old installation is not a folder here.
-  if (base.dirInstalacao[0] != '/' || (!std::filesystem::is_directory(dir, ec) &&
-                                       !std::filesystem::create_directories(dir, ec))) {
+  if (base.dirInstalacao[0] != '/' ||
+      (!std::filesystem::is_directory(dir, ec) && !std::filesystem::create_directories(dir, ec))) {
     return "Não foi possível criar o diretório temporário para trabalho\r" + dir;
   }
   return "";
@@ -214,7 +235,8 @@ ConfigLocal LeConfigLocal(const Registro& reg, const ConfigBase& base) {
       throw ErroConfiguracao(reg.nome(), v.linha, "opção de instalação desconhecida \"" + v.nome + "\"");
     }
     if (!v.ehTexto) {
-      throw ErroConfiguracao(reg.nome(), v.linha, "o valor \"" + v.nome + "\" deve ser um texto (\"Nome\"=\"texto\")");
+      throw ErroConfiguracao(reg.nome(), v.linha,
+                             "o valor \"" + v.nome + "\" deve ser um texto (\"Nome\"=\"texto\")");
     }
     const std::string t = Apara(v.texto);
     std::visit(
@@ -227,7 +249,8 @@ ConfigLocal LeConfigLocal(const Registro& reg, const ConfigBase& base) {
             c.opcoes.*membro = t == "1";
           } else if constexpr (std::is_same_v<Tipo, int>) {
             if (!t.empty() && (!Numero(t) || t.size() > 6)) {
-              throw ErroConfiguracao(reg.nome(), v.linha, "\"" + v.nome + "\": \"" + t + "\" não é um número");
+              throw ErroConfiguracao(reg.nome(), v.linha,
+                                     "\"" + v.nome + "\": \"" + t + "\" não é um número");
             }
             c.opcoes.*membro = t.empty() ? 0 : std::stoi(t);
           } else {

@@ -50,12 +50,12 @@ struct ConfigBase {
 struct ConfigLocal {
   std::string usuBase, senhaBase, usuAux, senhaAux, usuURP, senhaURP;
   std::string nomeInstituicao;
-  std::string endereco;         // "Endereco": listen address, empty = all
-  std::string redesPermitidas;  // "RedesPermitidas": CIDR list, empty = any
-  int trabalhadores = 32;       // "Trabalhadores": threads that run calls
-  std::string fusoHorario;      // "FusoHorario": IANA zone, empty = machine's
+  std::string endereco;                                     // "Endereco": listen address, empty = all
+  std::string redesPermitidas;                              // "RedesPermitidas": CIDR list, empty = any
+  int trabalhadores = 32;                                   // "Trabalhadores": threads that run calls
+  std::string fusoHorario;                                  // "FusoHorario": IANA zone, empty = machine's
   std::size_t tamanhoMaximoMensagem = 64u * 1024u * 1024u;  // "TamanhoMaximoMensagem"
-  bool ordemDeclaracao = false;  // "OrdemDeclaracao"
+  bool ordemDeclaracao = false;                             // "OrdemDeclaracao"
   data::OpcoesInstalacao opcoes;
 };
 

@@ -23,7 +23,9 @@ bool CaminhoBin(beast::string_view alvo) {
   return beast::iequals(caminho, "/bin");
 }
 
-beast::string_view Caminho(beast::string_view alvo) { return alvo.substr(0, alvo.find('?')); }
+beast::string_view Caminho(beast::string_view alvo) {
+  return alvo.substr(0, alvo.find('?'));
+}
 
 class SessaoHttp : public std::enable_shared_from_this<SessaoHttp> {
  public:
@@ -130,14 +132,14 @@ class SessaoHttp : public std::enable_shared_from_this<SessaoHttp> {
 
 void Aceita(std::shared_ptr<tcp::acceptor> aceitador, asio::io_context& io, ContextoOuvinte& contexto,
             std::shared_ptr<const OpcoesOuvinte> opcoes) {
-  aceitador->async_accept(asio::make_strand(io), [aceitador, &io, &contexto, opcoes](
-                                                      beast::error_code ec, tcp::socket socket) {
-    if (ec == asio::error::operation_aborted || !aceitador->is_open()) return;
-    if (!ec && AceitaPar(socket, contexto)) {
-      std::make_shared<SessaoHttp>(std::move(socket), contexto, *opcoes)->Le();
-    }
-    Aceita(aceitador, io, contexto, opcoes);
-  });
+  aceitador->async_accept(asio::make_strand(io),
+                          [aceitador, &io, &contexto, opcoes](beast::error_code ec, tcp::socket socket) {
+                            if (ec == asio::error::operation_aborted || !aceitador->is_open()) return;
+                            if (!ec && AceitaPar(socket, contexto)) {
+                              std::make_shared<SessaoHttp>(std::move(socket), contexto, *opcoes)->Le();
+                            }
+                            Aceita(aceitador, io, contexto, opcoes);
+                          });
 }
 
 }  // namespace
@@ -145,7 +147,9 @@ void Aceita(std::shared_ptr<tcp::acceptor> aceitador, asio::io_context& io, Cont
 ServidorHttp::ServidorHttp(asio::io_context& io, ContextoOuvinte& contexto, OpcoesOuvinte opcoes)
     : io_(io), contexto_(contexto), opcoes_(std::move(opcoes)) {}
 
-ServidorHttp::~ServidorHttp() { Fecha(); }
+ServidorHttp::~ServidorHttp() {
+  Fecha();
+}
 
 void ServidorHttp::Abre() {
   auto aceitador = std::make_shared<tcp::acceptor>(asio::make_strand(io_));

@@ -8,7 +8,7 @@
 namespace kalmoro::host {
 
 struct Memoria {
-  std::uint64_t totalKb = 0;      // physical memory
+  std::uint64_t totalKb = 0;       // physical memory
   std::uint64_t disponivelKb = 0;  // MemAvailable
   int cargaPercentual = 0;         // share in use, 0-100
 };

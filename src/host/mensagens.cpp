@@ -24,8 +24,12 @@ std::string ParaTerminal(std::string texto) {
 
 }  // namespace
 
-void DefineModoServico(bool servico) { g_servico = servico; }
-bool ModoServico() { return g_servico; }
+void DefineModoServico(bool servico) {
+  g_servico = servico;
+}
+bool ModoServico() {
+  return g_servico;
+}
 
 bool IniciadoPeloSystemd() {
   const char* id = std::getenv("INVOCATION_ID");

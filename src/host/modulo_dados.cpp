@@ -8,17 +8,21 @@
 namespace kalmoro::host {
 namespace {
 
-std::string DM(int passo) { return "MSG(" + std::to_string(passo) + ") - DM"; }
+std::string DM(int passo) {
+  return "MSG(" + std::to_string(passo) + ") - DM";
+}
 
 // A port: decimal 1-65535. Throws ErroConfiguracao with the file's line.
 std::uint16_t LePorta(const Registro& reg, const std::string& chave, const std::string& nome) {
   const auto texto = LeTexto(reg, chave, nome);
-  if (!texto) throw ErroConfiguracao(reg.nome(), 0, "falta o valor \"" + nome + "\" na chave [" + chave + "]");
+  if (!texto)
+    throw ErroConfiguracao(reg.nome(), 0, "falta o valor \"" + nome + "\" na chave [" + chave + "]");
   const ValorRegistro* v = reg.Valor(chave, nome);
   const std::string& t = *texto;
-  if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos || std::stoi(t) < 1 ||
-      std::stoi(t) > 65535) {
-    throw ErroConfiguracao(reg.nome(), v->linha, "\"" + nome + "\" = \"" + t + "\" não é um número de porta válido");
+  if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(t) < 1 || std::stoi(t) > 65535) {
+    throw ErroConfiguracao(reg.nome(), v->linha,
+                           "\"" + nome + "\" = \"" + t + "\" não é um número de porta válido");
   }
   return static_cast<std::uint16_t>(std::stoi(t));
 }
@@ -43,7 +47,8 @@ std::string ComLogin(const std::string& conexao, const std::string& usuario, con
 
 }  // namespace
 
-ModuloDados CriaModuloDados(const Registro& reg, const ConfigBase& base, const ConfigLocal& local, Rede& rede) {
+ModuloDados CriaModuloDados(const Registro& reg, const ConfigBase& base, const ConfigLocal& local,
+                            Rede& rede) {
   ModuloDados m;
   const std::string tc = base.ChaveTC();
 

@@ -31,6 +31,7 @@ struct ModuloDados {
 // The kinds in the order they are tried; the position is IndiceConexao.
 inline constexpr const char* kTiposConexao[] = {"ADO", "IBX", "ODAC", "PG", "SQLITE"};
 
-ModuloDados CriaModuloDados(const Registro& reg, const ConfigBase& base, const ConfigLocal& local, Rede& rede);
+ModuloDados CriaModuloDados(const Registro& reg, const ConfigBase& base, const ConfigLocal& local,
+                            Rede& rede);
 
 }  // namespace kalmoro::host

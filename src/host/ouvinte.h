@@ -5,14 +5,13 @@
 // counters shown on the status page). The context outlives every listener
 // and connection; its counters are atomic.
 #include <atomic>
+#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <boost/asio/ip/tcp.hpp>
 
 #include "host/redes_permitidas.h"
 #include "host/worker_pool.h"
@@ -32,9 +31,9 @@ struct ContextoOuvinte {
   std::size_t tamanhoMaximo = 64u * 1024u * 1024u;
   std::function<std::string()> paginaStatus;  // body of GET / on HTTP
 
-  std::atomic<std::uint64_t> recusados{0};    // peers outside the allowed networks
-  std::atomic<std::uint64_t> chamadas{0};     // calls answered
-  std::atomic<int> emAndamento{0};            // calls read but not yet answered
+  std::atomic<std::uint64_t> recusados{0};  // peers outside the allowed networks
+  std::atomic<std::uint64_t> chamadas{0};   // calls answered
+  std::atomic<int> emAndamento{0};          // calls read but not yet answered
 };
 
 // Opens an acceptor on `opcoes` (address reuse on, as a restarted server

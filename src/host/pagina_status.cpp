@@ -9,12 +9,23 @@ std::string Html(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -24,7 +35,9 @@ std::string Linha(const std::string& rotulo, const std::string& valor) {
   return "<tr><th>" + Html(rotulo) + "</th><td>" + Html(valor) + "</td></tr>\n";
 }
 
-std::string Liga(bool ligado) { return ligado ? "ligado" : "desligado"; }
+std::string Liga(bool ligado) {
+  return ligado ? "ligado" : "desligado";
+}
 
 }  // namespace
 
@@ -42,8 +55,8 @@ std::string PaginaStatus(const DadosStatus& d) {
   std::string p =
       "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>" + Html(titulo) +
       "</title>\n<style>body{font-family:sans-serif;margin:2em}th{text-align:left;padding-right:1em}"
-      "td,th{padding:2px 8px}</style></head>\n<body>\n<h1>" + Html(d.instituicao.empty() ? titulo : d.instituicao) +
-      "</h1>\n<table>\n";
+      "td,th{padding:2px 8px}</style></head>\n<body>\n<h1>" +
+      Html(d.instituicao.empty() ? titulo : d.instituicao) + "</h1>\n<table>\n";
   p += Linha("CHAVE", d.chave);
   p += Linha("Build", d.build);
   p += Linha("No ar há", FormataDuracao(d.segundosNoAr));

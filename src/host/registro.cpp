@@ -33,7 +33,8 @@ bool Utf16ParaUtf8(const std::string& bytes, std::string& out) {
     char32_t u = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
     if (u >= 0xD800 && u <= 0xDBFF) {
       if (i + 3 >= bytes.size()) return false;
-      const char32_t b = static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
+      const char32_t b =
+          static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
       if (b < 0xDC00 || b > 0xDFFF) return false;
       u = 0x10000 + ((u - 0xD800) << 10) + (b - 0xDC00);
       i += 2;
@@ -202,8 +203,9 @@ Registro Registro::Interpreta(const std::string& bytes, const std::string& nome)
   {
     const std::string cab = Apara(linhas[i]);
     if (cab != kCabecalho4 && cab != kCabecalho5) {
-      throw ErroConfiguracao(nome, static_cast<int>(i + 1),
-                             std::string("cabeçalho \"") + kCabecalho4 + "\" ou \"" + kCabecalho5 + "\" esperado");
+      throw ErroConfiguracao(
+          nome, static_cast<int>(i + 1),
+          std::string("cabeçalho \"") + kCabecalho4 + "\" ou \"" + kCabecalho5 + "\" esperado");
     }
   }
 
@@ -252,7 +254,8 @@ Registro Registro::Interpreta(const std::string& bytes, const std::string& nome)
     if (linha[0] == '@') {
       pos = 1;
     } else if (linha[0] == '"') {
-      if (!LeAspas(linha, pos, nomeValor)) throw ErroConfiguracao(nome, numero, "aspas não fechadas no nome do valor");
+      if (!LeAspas(linha, pos, nomeValor))
+        throw ErroConfiguracao(nome, numero, "aspas não fechadas no nome do valor");
     } else {
       throw ErroConfiguracao(nome, numero, "linha não reconhecida: " + linha);
     }

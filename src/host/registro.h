@@ -20,8 +20,8 @@
 namespace kalmoro::host {
 
 struct ValorRegistro {
-  std::string nome;    // as written in the file
-  std::string texto;   // UTF-8
+  std::string nome;     // as written in the file
+  std::string texto;    // UTF-8
   bool ehTexto = true;  // false for hex: forms, which the server does not read
   int linha = 0;        // where it was read (0: added in memory)
 };
@@ -67,7 +67,7 @@ class Registro {
   Codificacao codificacao_ = Codificacao::Ansi;
   bool bomUtf8_ = false;
   std::string quebra_ = "\r\n";
-  std::string texto_;  // the whole file as UTF-8, header included
+  std::string texto_;                    // the whole file as UTF-8, header included
   std::map<std::string, Chave> chaves_;  // by lower-cased path
 };
 

@@ -32,6 +32,7 @@
 #include "host/timers.h"
 #include "host/unidade_systemd.h"
 #include "kalmoro/version.h"
+#include "search/busca_service.h"
 #include "services/dispatch.h"
 
 namespace kalmoro::host {
@@ -39,8 +40,12 @@ namespace {
 
 namespace asio = boost::asio;
 
-std::string DPR(int passo) { return "MSG(" + std::to_string(passo) + ") - DPR"; }
-std::string FORM(int passo) { return "MSG(" + std::to_string(passo) + ") - FORM"; }
+std::string DPR(int passo) {
+  return "MSG(" + std::to_string(passo) + ") - DPR";
+}
+std::string FORM(int passo) {
+  return "MSG(" + std::to_string(passo) + ") - FORM";
+}
 
 // What the server keeps while it runs; the status page reads it from the
 // I/O threads, so everything it reads is fixed before the listeners open or
@@ -104,8 +109,9 @@ int ExecutaInstalacao(Instalacao instalacao, const ConfigBase& base) {
 bool CriaJanelaPrincipal(const ModuloDados& modulo, Estado& estado) {
   LogInit(FORM(1));
   if (!ModoServico()) {
-    std::printf("Servidor de Aplicação (%s) - Build: %s%s%s\n", estado.base.chave.c_str(), KALMORO_VERSION_TEXT,
-                estado.local.nomeInstituicao.empty() ? "" : " - ", estado.local.nomeInstituicao.c_str());
+    std::printf("Servidor de Aplicação (%s) - Build: %s%s%s\n", estado.base.chave.c_str(),
+                KALMORO_VERSION_TEXT, estado.local.nomeInstituicao.empty() ? "" : " - ",
+                estado.local.nomeInstituicao.c_str());
     std::fflush(stdout);
   }
   LogInit(FORM(2));
@@ -245,19 +251,19 @@ int ExecutaServidor(const std::vector<std::string>& args, const OpcoesExecucao& 
     protocolo.tamanhoMaximo = estado->local.tamanhoMaximoMensagem;
     services::DefineOpcoesProtocolo(protocolo);
     services::RegistraServicos();
+    search::RegistraBusca();
   }
 
   // 5.
   const bool servico = instalando || IniciadoPeloSystemd();
 
   if (!servico && !linha.dentro) {
-    const int instancias =
-        data::ContaProcessos(std::filesystem::path(ExecutavelAtual()).filename().string());
+    const int instancias = data::ContaProcessos(std::filesystem::path(ExecutavelAtual()).filename().string());
     if (instancias > 1) {
-      Mostra("O servidor do terminal de consultas já está sendo executado!\rHá " + std::to_string(instancias - 1) +
-             " processo(s) em execução");
+      Mostra("O servidor do terminal de consultas já está sendo executado!\rHá " +
+             std::to_string(instancias - 1) + " processo(s) em execução");
     }
-  } else if (linha.dentro) {
+  } else if (!servico) {
     std::this_thread::sleep_for(opcoes.esperaDentro);
   }
 

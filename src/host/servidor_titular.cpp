@@ -21,7 +21,11 @@ void CarregaServidorTitular() {
   g_titular = t;
 }
 
-const std::optional<DadosServidorTitular>& ServidorTitular() { return g_titular; }
-void DefineServidorTitular(std::optional<DadosServidorTitular> titular) { g_titular = std::move(titular); }
+const std::optional<DadosServidorTitular>& ServidorTitular() {
+  return g_titular;
+}
+void DefineServidorTitular(std::optional<DadosServidorTitular> titular) {
+  g_titular = std::move(titular);
+}
 
 }  // namespace kalmoro::host

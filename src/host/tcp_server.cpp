@@ -16,7 +16,8 @@ using asio::ip::tcp;
 
 class SessaoTcp : public std::enable_shared_from_this<SessaoTcp> {
  public:
-  SessaoTcp(tcp::socket socket, ContextoOuvinte& contexto) : socket_(std::move(socket)), contexto_(contexto) {}
+  SessaoTcp(tcp::socket socket, ContextoOuvinte& contexto)
+      : socket_(std::move(socket)), contexto_(contexto) {}
 
   void LeCabecalho() {
     asio::async_read(socket_, asio::buffer(cabecalho_),
@@ -83,15 +84,15 @@ class SessaoTcp : public std::enable_shared_from_this<SessaoTcp> {
 // Accepts until the acceptor is closed; each connection gets a strand of
 // its own so that calls on different connections run in parallel.
 void Aceita(std::shared_ptr<tcp::acceptor> aceitador, asio::io_context& io, ContextoOuvinte& contexto) {
-  aceitador->async_accept(asio::make_strand(io), [aceitador, &io, &contexto](boost::system::error_code ec,
-                                                                               tcp::socket socket) {
-    if (ec == asio::error::operation_aborted || !aceitador->is_open()) return;
-    if (!ec && AceitaPar(socket, contexto)) {
-      socket.set_option(tcp::no_delay(true), ec);
-      std::make_shared<SessaoTcp>(std::move(socket), contexto)->LeCabecalho();
-    }
-    Aceita(aceitador, io, contexto);
-  });
+  aceitador->async_accept(asio::make_strand(io),
+                          [aceitador, &io, &contexto](boost::system::error_code ec, tcp::socket socket) {
+                            if (ec == asio::error::operation_aborted || !aceitador->is_open()) return;
+                            if (!ec && AceitaPar(socket, contexto)) {
+                              socket.set_option(tcp::no_delay(true), ec);
+                              std::make_shared<SessaoTcp>(std::move(socket), contexto)->LeCabecalho();
+                            }
+                            Aceita(aceitador, io, contexto);
+                          });
 }
 
 }  // namespace
@@ -99,7 +100,9 @@ void Aceita(std::shared_ptr<tcp::acceptor> aceitador, asio::io_context& io, Cont
 ServidorTcp::ServidorTcp(asio::io_context& io, ContextoOuvinte& contexto, OpcoesOuvinte opcoes)
     : io_(io), contexto_(contexto), opcoes_(std::move(opcoes)) {}
 
-ServidorTcp::~ServidorTcp() { Fecha(); }
+ServidorTcp::~ServidorTcp() {
+  Fecha();
+}
 
 void ServidorTcp::Abre() {
   auto aceitador = std::make_shared<tcp::acceptor>(asio::make_strand(io_));

@@ -7,7 +7,9 @@
 
 namespace kalmoro::host {
 
-bool NaJanelaNoturna(const data::DataHora& hora) { return hora.hora >= 2 && hora.hora <= 5; }
+bool NaJanelaNoturna(const data::DataHora& hora) {
+  return hora.hora >= 2 && hora.hora <= 5;
+}
 
 void TickPool() {
   LogDiario(LinhaPool(data::TamanhoPool(), LeMemoria()));

@@ -31,8 +31,8 @@ void TickPool();
 class TimerValida {
  public:
   struct Ligacoes {
-    std::function<bool()> autoLigado;             // "Auto" of the registry is "1"
-    bool integracaoConfigurada = false;            // "URP" connection present
+    std::function<bool()> autoLigado;    // "Auto" of the registry is "1"
+    bool integracaoConfigurada = false;  // "URP" connection present
   };
   struct Resultado {
     bool janela = false;      // first tick or the night window

@@ -50,15 +50,23 @@ std::string TextoUnidade(const IdentidadeServico& id, const std::string& executa
   std::string descricao;
   for (char c : id.exibicao) descricao += (c == '\n' || c == '\r') ? ' ' : c;
   return "[Unit]\n"
-         "Description=" + descricao + "\n"
+         "Description=" +
+         descricao +
+         "\n"
          "After=network-online.target postgresql.service\n"
          "Wants=network-online.target\n"
          "\n"
          "[Service]\n"
          "Type=simple\n"
-         "Environment=" + Aspas("KALMORO_HOME=" + dirPrograma) + "\n"
-         "WorkingDirectory=" + dirPrograma + "\n"
-         "ExecStart=" + Aspas(executavel) + "\n"
+         "Environment=" +
+         Aspas("KALMORO_HOME=" + dirPrograma) +
+         "\n"
+         "WorkingDirectory=" +
+         dirPrograma +
+         "\n"
+         "ExecStart=" +
+         Aspas(executavel) +
+         "\n"
          "KillSignal=SIGTERM\n"
          "TimeoutStopSec=60\n"
          "Restart=on-failure\n"

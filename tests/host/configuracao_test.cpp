@@ -23,7 +23,8 @@ std::uint16_t PortaLivre() {
 }
 
 std::string Substitui(std::string s, const std::string& de, const std::string& para) {
-  for (size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size())) s.replace(p, de.size(), para);
+  for (size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()))
+    s.replace(p, de.size(), para);
   return s;
 }
 
@@ -61,8 +62,7 @@ Resultado Cria(const teste::PastaTemporaria& pasta, const std::string& reg) {
 
 constexpr char kMsgPorta[] = "Erro: Erro ao ler o registry: Porta\r\n";
 constexpr char kMsgSemConexao[] = "Erro: Erro ao ler o registry. Não foi possível iniciar o servidor.";
-constexpr char kMsgURP[] =
-    "KalMoro: Integração Lyceum\r\n";
+constexpr char kMsgURP[] = "KalMoro: Integração Lyceum\r\n";
 
 TEST(ModuloDados, SettingsCases) {
   struct Caso {
@@ -75,26 +75,80 @@ TEST(ModuloDados, SettingsCases) {
   };
   const std::string portas = "\"Porta\"=\"@TCP@\"\n\"HTTP\"=\"@HTTP@\"\n";
   const std::vector<Caso> casos = {
-      {"ADO wins over ODAC and is refused by name", "\"ADO\"=\"Provider=SQLOLEDB\"\n\"ODAC\"=\"orcl\"\n" + portas,
-       data::kIndiceADO, false, false, false, {"a conexão \"ADO\" não está disponível"}, {}},
-      {"empty ADO, ODAC set", "\"ADO\"=\"\"\n\"ODAC\"=\"orcl\"\n" + portas, data::kIndiceODAC, false, false, false,
-       {"a conexão \"ODAC\""}, {}},
-      {"PG before SQLITE", "\"PG\"=\"host=x\"\n\"SQLITE\"=\"/tmp/x.db\"\n" + portas, data::kIndicePG, true, true,
-       true, {}, {"Erro: "}},
+      {"ADO wins over ODAC and is refused by name",
+       "\"ADO\"=\"Provider=SQLOLEDB\"\n\"ODAC\"=\"orcl\"\n" + portas,
+       data::kIndiceADO,
+       false,
+       false,
+       false,
+       {"a conexão \"ADO\" não está disponível"},
+       {}},
+      {"empty ADO, ODAC set",
+       "\"ADO\"=\"\"\n\"ODAC\"=\"orcl\"\n" + portas,
+       data::kIndiceODAC,
+       false,
+       false,
+       false,
+       {"a conexão \"ODAC\""},
+       {}},
+      {"PG before SQLITE",
+       "\"PG\"=\"host=x\"\n\"SQLITE\"=\"/tmp/x.db\"\n" + portas,
+       data::kIndicePG,
+       true,
+       true,
+       true,
+       {},
+       {"Erro: "}},
       {"SQLITE alone", "\"SQLITE\"=\"/tmp/x.db\"\n" + portas, data::kIndiceSQLite, true, true, true, {}, {}},
-      {"Porta missing is reported before the missing connection", "\"HTTP\"=\"@HTTP@\"\n", data::kIndiceSQLite,
-       false, false, false, {kMsgPorta, "falta o valor \"Porta\""}, {kMsgSemConexao}},
-      {"Porta not a number", "\"SQLITE\"=\"/tmp/x.db\"\n\"Porta\"=\"80a\"\n\"HTTP\"=\"@HTTP@\"\n",
-       data::kIndiceSQLite, false, false, false, {kMsgPorta, "linha 5: \"Porta\" = \"80a\" não é um número"}, {}},
-      {"HTTP out of range", "\"SQLITE\"=\"/tmp/x.db\"\n\"Porta\"=\"@TCP@\"\n\"HTTP\"=\"70000\"\n",
-       data::kIndiceSQLite, false, false, false, {kMsgPorta}, {}},
+      {"Porta missing is reported before the missing connection",
+       "\"HTTP\"=\"@HTTP@\"\n",
+       data::kIndiceSQLite,
+       false,
+       false,
+       false,
+       {kMsgPorta, "falta o valor \"Porta\""},
+       {kMsgSemConexao}},
+      {"Porta not a number",
+       "\"SQLITE\"=\"/tmp/x.db\"\n\"Porta\"=\"80a\"\n\"HTTP\"=\"@HTTP@\"\n",
+       data::kIndiceSQLite,
+       false,
+       false,
+       false,
+       {kMsgPorta, "linha 5: \"Porta\" = \"80a\" não é um número"},
+       {}},
+      {"HTTP out of range",
+       "\"SQLITE\"=\"/tmp/x.db\"\n\"Porta\"=\"@TCP@\"\n\"HTTP\"=\"70000\"\n",
+       data::kIndiceSQLite,
+       false,
+       false,
+       false,
+       {kMsgPorta},
+       {}},
       {"no connection", portas, data::kIndiceSQLite, false, false, false, {kMsgSemConexao}, {kMsgPorta}},
-      {"Comunica 1 opens the second pair", "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"1\"\n" + portas,
-       data::kIndiceSQLite, true, true, true, {}, {}},
-      {"Comunica 2 opens nothing and says nothing", "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"2\"\n" + portas,
-       data::kIndiceSQLite, true, false, false, {}, {"Ocorreu um erro"}},
-      {"Comunica not a number is 0", "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"x\"\n" + portas,
-       data::kIndiceSQLite, true, true, true, {}, {}},
+      {"Comunica 1 opens the second pair",
+       "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"1\"\n" + portas,
+       data::kIndiceSQLite,
+       true,
+       true,
+       true,
+       {},
+       {}},
+      {"Comunica 2 opens nothing and says nothing",
+       "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"2\"\n" + portas,
+       data::kIndiceSQLite,
+       true,
+       false,
+       false,
+       {},
+       {"Ocorreu um erro"}},
+      {"Comunica not a number is 0",
+       "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"x\"\n" + portas,
+       data::kIndiceSQLite,
+       true,
+       true,
+       true,
+       {},
+       {}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -121,10 +175,11 @@ TEST(ModuloDados, PortInUseIsReportedWithTheComunicaNumberAndTheOtherListenerRun
   boost::asio::io_context io;
   tcp::acceptor ocupada(io, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0));
   const auto porta = ocupada.local_endpoint().port();
-  const Resultado r = Cria(pasta, "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
-                                  "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"1\"\n\"Porta\"=\"" +
-                                      std::to_string(porta) + "\"\n\"HTTP\"=\"" + std::to_string(PortaLivre()) +
-                                      "\"\n");
+  const Resultado r =
+      Cria(pasta,
+           "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
+           "\"SQLITE\"=\"/tmp/x.db\"\n\"Comunica\"=\"1\"\n\"Porta\"=\"" +
+               std::to_string(porta) + "\"\n\"HTTP\"=\"" + std::to_string(PortaLivre()) + "\"\n");
   EXPECT_TRUE(r.modulo.completo);
   EXPECT_FALSE(r.tcpAberto);
   EXPECT_TRUE(r.httpAberto);
@@ -140,16 +195,21 @@ TEST(ModuloDados, TServiceReadsRootKeysFromTheCurrentUser) {
   teste::PastaTemporaria pasta;
   const std::string dirInstalacao = pasta.dir() + "inst";
   const std::string tcp = std::to_string(PortaLivre()), http = std::to_string(PortaLivre());
-  const Resultado r = Cria(pasta,
-                           "REGEDIT4\n"
-                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca]\n"
-                           "\"INSTALL_DIR\"=\"" + dirInstalacao + "\"\n\"TService\"=\"1\"\n"
-                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\Oracle]\n\"TS_TEMP\"=\" TEMP2 \"\n"
-                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n\"ADO\"=\"x\"\n"
-                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\URP]\n\"URP\"=\"lyceum\"\n"
-                           "[HKEY_CURRENT_USER\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
-                           "\"SQLITE\"=\"/tmp/x.db\"\n\"Porta\"=\"" + tcp + "\"\n\"HTTP\"=\"" + http + "\"\n"
-                           "[HKEY_CURRENT_USER\\SOFTWARE\\Norda\\Biblioteca\\Oracle]\n\"TS_TEMP\"=\"errado\"\n");
+  const Resultado r =
+      Cria(pasta,
+           "REGEDIT4\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca]\n"
+           "\"INSTALL_DIR\"=\"" +
+               dirInstalacao +
+               "\"\n\"TService\"=\"1\"\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\Oracle]\n\"TS_TEMP\"=\" TEMP2 \"\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n\"ADO\"=\"x\"\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\URP]\n\"URP\"=\"lyceum\"\n"
+               "[HKEY_CURRENT_USER\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
+               "\"SQLITE\"=\"/tmp/x.db\"\n\"Porta\"=\"" +
+               tcp + "\"\n\"HTTP\"=\"" + http +
+               "\"\n"
+               "[HKEY_CURRENT_USER\\SOFTWARE\\Norda\\Biblioteca\\Oracle]\n\"TS_TEMP\"=\"errado\"\n");
   EXPECT_TRUE(r.base.tService);
   EXPECT_EQ(r.base.dirInstalacao, dirInstalacao);
   EXPECT_EQ(r.base.tablespaceTemp, " TABLESPACE TEMP2");
@@ -165,10 +225,12 @@ TEST(ModuloDados, UrpKeyEnablesTheIntegrationWithItsLogin) {
   teste::PastaTemporaria pasta;
   const std::string portas = "\"Porta\"=\"" + std::to_string(PortaLivre()) + "\"\n\"HTTP\"=\"" +
                              std::to_string(PortaLivre()) + "\"\n";
-  const Resultado r = Cria(pasta, "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
-                                  "\"SQLITE\"=\"/tmp/x.db\"\n\"UsuURP\"=\"ly\"\n\"SenhaURP\"=\"segredo\"\n" +
-                                      portas + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\URP]\n"
-                                               "\"URP\"=\"Provider=x;\"\n");
+  const Resultado r = Cria(pasta,
+                           "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
+                           "\"SQLITE\"=\"/tmp/x.db\"\n\"UsuURP\"=\"ly\"\n\"SenhaURP\"=\"segredo\"\n" +
+                               portas +
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\URP]\n"
+                               "\"URP\"=\"Provider=x;\"\n");
   EXPECT_TRUE(r.modulo.integracaoConfigurada);
   EXPECT_EQ(r.modulo.conexaoURP, "Provider=x;UserID=ly;Password=segredo;");
   EXPECT_EQ(r.trace.find(kMsgURP), std::string::npos);
@@ -203,7 +265,8 @@ TEST(Configuracao, MigrationCopiesTheFlatLayoutIntoTC) {
 
 TEST(Configuracao, MigrationFailureGivesTheRegisterMessage) {
   teste::PastaTemporaria pasta;
-  pasta.Escreve("kalmoro.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca]\n\"Porta\"=\"8090\"\n");
+  pasta.Escreve("kalmoro.reg",
+                "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca]\n\"Porta\"=\"8090\"\n");
   Registro reg = LeRegistro(pasta.dir());
   const ConfigBase base = LeConfigBase(pasta.dir(), reg);
   const std::string erro = MigraRegistro(reg, base, pasta.dir() + "nao-existe/kalmoro.reg");
@@ -214,7 +277,8 @@ TEST(Configuracao, MigrationFailureGivesTheRegisterMessage) {
 TEST(Configuracao, ChaveFromBibIniNamesTheBranch) {
   teste::PastaTemporaria pasta;
   pasta.Escreve("Bib.ini", "; instalação\r\n[Outra]\r\nCHAVE=Nao\r\n[REGISTRO]\r\nCHAVE=Central\r\n");
-  pasta.Escreve("kalmoro.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central]\n\"TService\"=\"1\"\n");
+  pasta.Escreve("kalmoro.reg",
+                "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central]\n\"TService\"=\"1\"\n");
   const ConfigBase base = LeConfigBase(pasta.dir(), LeRegistro(pasta.dir()));
   EXPECT_EQ(base.chave, "Central");
   EXPECT_TRUE(base.tService);
@@ -231,12 +295,17 @@ TEST(Configuracao, BadFilesAndValuesGiveOneClearLine) {
   };
   const std::vector<Caso> casos = {
       {"Bib.ini without equals", "[REGISTRO]\nCHAVE Central\n", "", "", "Bib.ini, linha 2: linha sem \"=\""},
-      {"unknown option", "", "", "\"Inst_NaoExiste\"=\"1\"\n", "kalmoro.reg, linha 4: opção de instalação desconhecida"},
-      {"option not 0/1", "", "", "\"Inst_Tulm\"=\"sim\"\n", "kalmoro.reg, linha 4: \"Inst_Tulm\": use \"0\" ou \"1\""},
-      {"numeric option", "", "", "\"Inst_MultaEmPontos\"=\"x2\"\n", "linha 4: \"Inst_MultaEmPontos\": \"x2\" não é"},
+      {"unknown option", "", "", "\"Inst_NaoExiste\"=\"1\"\n",
+       "kalmoro.reg, linha 4: opção de instalação desconhecida"},
+      {"option not 0/1", "", "", "\"Inst_Tulm\"=\"sim\"\n",
+       "kalmoro.reg, linha 4: \"Inst_Tulm\": use \"0\" ou \"1\""},
+      {"numeric option", "", "", "\"Inst_MultaEmPontos\"=\"x2\"\n",
+       "linha 4: \"Inst_MultaEmPontos\": \"x2\" não é"},
       {"workers", "", "\"Trabalhadores\"=\"0\"\n", "", "kalmoro.reg, linha 3: \"Trabalhadores\""},
-      {"address", "", "\"Endereco\"=\"todas\"\n", "", "linha 3: \"Endereco\": \"todas\" não é um endereço IP"},
-      {"networks", "", "\"RedesPermitidas\"=\"10.0.0.0/8, 300.1.1.1\"\n", "", "linha 3: \"RedesPermitidas\": rede inválida"},
+      {"address", "", "\"Endereco\"=\"todas\"\n", "",
+       "linha 3: \"Endereco\": \"todas\" não é um endereço IP"},
+      {"networks", "", "\"RedesPermitidas\"=\"10.0.0.0/8, 300.1.1.1\"\n", "",
+       "linha 3: \"RedesPermitidas\": rede inválida"},
       {"time zone", "", "\"FusoHorario\"=\"../../etc/passwd\"\n", "", "linha 3: \"FusoHorario\""},
       {"hex connection", "", "\"Log\"=hex:01\n", "", "linha 3: o valor \"Log\" deve ser um texto"},
   };
@@ -244,8 +313,9 @@ TEST(Configuracao, BadFilesAndValuesGiveOneClearLine) {
     SCOPED_TRACE(caso.nome);
     teste::PastaTemporaria pasta;
     if (!caso.bibIni.empty()) pasta.Escreve("Bib.ini", caso.bibIni);
-    pasta.Escreve("kalmoro.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n" + caso.tc +
-                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC\\Opcoes]\n" + caso.opcoes);
+    pasta.Escreve("kalmoro.reg",
+                  "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n" + caso.tc +
+                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC\\Opcoes]\n" + caso.opcoes);
     try {
       const Registro reg = LeRegistro(pasta.dir());
       const ConfigBase base = LeConfigBase(pasta.dir(), reg);
@@ -260,13 +330,14 @@ TEST(Configuracao, BadFilesAndValuesGiveOneClearLine) {
 
 TEST(Configuracao, OptionsAndOwnSettingsAreRead) {
   teste::PastaTemporaria pasta;
-  pasta.Escreve("kalmoro.reg",
-                "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
-                "\"Trabalhadores\"=\"8\"\n\"RedesPermitidas\"=\"10.0.0.0/8\"\n\"OrdemDeclaracao\"=\"1\"\n"
-                "\"TamanhoMaximoMensagem\"=\"1048576\"\n\"UsuBase\"=\"kalmoro\"\n"
-                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC\\Opcoes]\n"
-                "\"Inst_PoolReduzido\"=\"1\"\n\"inst_multaempontos\"=\"3\"\n\"Inst_PrefixoAviso\"=\"[Bib] \"\n"
-                "\"Inst_Tulm\"=\"0\"\n");
+  pasta.Escreve(
+      "kalmoro.reg",
+      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
+      "\"Trabalhadores\"=\"8\"\n\"RedesPermitidas\"=\"10.0.0.0/8\"\n\"OrdemDeclaracao\"=\"1\"\n"
+      "\"TamanhoMaximoMensagem\"=\"1048576\"\n\"UsuBase\"=\"kalmoro\"\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC\\Opcoes]\n"
+      "\"Inst_PoolReduzido\"=\"1\"\n\"inst_multaempontos\"=\"3\"\n\"Inst_PrefixoAviso\"=\"[Bib] \"\n"
+      "\"Inst_Tulm\"=\"0\"\n");
   const Registro reg = LeRegistro(pasta.dir());
   const ConfigLocal c = LeConfigLocal(reg, LeConfigBase(pasta.dir(), reg));
   EXPECT_EQ(c.trabalhadores, 8);
@@ -284,7 +355,8 @@ TEST(Configuracao, OptionsAndOwnSettingsAreRead) {
 TEST(Configuracao, PasswordInAFileOthersCanReadIsDetected) {
   teste::PastaTemporaria pasta;
   const std::string caminho = pasta.dir() + "kalmoro.reg";
-  pasta.Escreve("kalmoro.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n\"SenhaBase\"=\"x\"\n");
+  pasta.Escreve("kalmoro.reg",
+                "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n\"SenhaBase\"=\"x\"\n");
   const Registro reg = LeRegistro(pasta.dir());
   const ConfigBase base = LeConfigBase(pasta.dir(), reg);
   ::chmod(caminho.c_str(), 0644);

@@ -32,14 +32,10 @@ TEST(LinhaComando, Switches) {
     bool dentro;
   };
   const std::vector<Caso> casos = {
-      {{"/install"}, Instalacao::Instala, false},
-      {{"-INSTALL"}, Instalacao::Instala, false},
-      {{"\\Install"}, Instalacao::Instala, false},
-      {{"-Dentro", "/UnInstall"}, Instalacao::Remove, true},
-      {{"install"}, Instalacao::Nenhuma, false},
-      {{"-dentro"}, Instalacao::Nenhuma, false},
-      {{"x", "-Dentro"}, Instalacao::Nenhuma, false},
-      {{}, Instalacao::Nenhuma, false},
+      {{"/install"}, Instalacao::Instala, false},     {{"-INSTALL"}, Instalacao::Instala, false},
+      {{"\\Install"}, Instalacao::Instala, false},    {{"-Dentro", "/UnInstall"}, Instalacao::Remove, true},
+      {{"install"}, Instalacao::Nenhuma, false},      {{"-dentro"}, Instalacao::Nenhuma, false},
+      {{"x", "-Dentro"}, Instalacao::Nenhuma, false}, {{}, Instalacao::Nenhuma, false},
   };
   for (const auto& c : casos) {
     const auto lc = InterpretaLinhaComando(c.args);
@@ -61,7 +57,8 @@ TEST(UnidadeSystemd, InstallWritesAndUninstallRemoves) {
   const std::string arquivo = InstalaUnidade(id, "/opt/kalmoro/kalmoro", "/opt/kalmoro/");
   EXPECT_EQ(arquivo, pasta.dir() + "/Kalmoro_Central.service");
   const std::string texto = pasta.Le("Kalmoro_Central.service");
-  EXPECT_NE(texto.find("Description=ZefirA Biblioteca - Servidor de Aplicação (Central)\n"), std::string::npos);
+  EXPECT_NE(texto.find("Description=ZefirA Biblioteca - Servidor de Aplicação (Central)\n"),
+            std::string::npos);
   EXPECT_NE(texto.find("ExecStart=\"/opt/kalmoro/kalmoro\"\n"), std::string::npos);
   EXPECT_NE(texto.find("Environment=\"KALMORO_HOME=/opt/kalmoro/\"\n"), std::string::npos);
   RemoveUnidade(id);

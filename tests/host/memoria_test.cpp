@@ -6,8 +6,11 @@ namespace kalmoro::host {
 namespace {
 
 TEST(Memoria, ThousandsUseTheBrazilianSeparator) {
-  const std::vector<std::pair<std::uint64_t, std::string>> casos = {
-      {0, "0"}, {999, "999"}, {1000, "1.000"}, {16318412, "16.318.412"}, {123456789012ULL, "123.456.789.012"}};
+  const std::vector<std::pair<std::uint64_t, std::string>> casos = {{0, "0"},
+                                                                    {999, "999"},
+                                                                    {1000, "1.000"},
+                                                                    {16318412, "16.318.412"},
+                                                                    {123456789012ULL, "123.456.789.012"}};
   for (const auto& [n, texto] : casos) EXPECT_EQ(Milhares(n), texto);
 }
 

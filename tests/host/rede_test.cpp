@@ -152,9 +152,8 @@ TEST_F(RedeTest, ClosedListenersRefuseNewConnections) {
 TEST(RedesPermitidas, Matching) {
   const auto redes = RedesPermitidas::Interpreta(" 10.0.0.0/8 ,192.168.1.7, 2001:db8::/32,");
   const std::vector<std::pair<std::string, bool>> casos = {
-      {"10.1.2.3", true},       {"11.0.0.1", false},        {"192.168.1.7", true}, {"192.168.1.8", false},
-      {"2001:db8::1", true},    {"2001:db9::1", false},     {"::ffff:10.9.9.9", true},
-      {"::ffff:127.0.0.1", false},
+      {"10.1.2.3", true},    {"11.0.0.1", false},    {"192.168.1.7", true},     {"192.168.1.8", false},
+      {"2001:db8::1", true}, {"2001:db9::1", false}, {"::ffff:10.9.9.9", true}, {"::ffff:127.0.0.1", false},
   };
   for (const auto& [ip, permitido] : casos) {
     EXPECT_EQ(redes.Permite(asio::ip::make_address(ip)), permitido) << ip;

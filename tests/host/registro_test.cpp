@@ -74,10 +74,14 @@ TEST(Registro, MalformedFilesNameTheLine) {
       {"unclosed key", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\n", "kalmoro.reg, linha 2: falta \"]\""},
       {"not a hive", "REGEDIT4\n[SOFTWARE\\A]\n", "kalmoro.reg, linha 2: nome de chave inválido"},
       {"value outside key", "REGEDIT4\n\"a\"=\"b\"\n", "kalmoro.reg, linha 2: valor fora de uma chave"},
-      {"unclosed value", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\n\"a\"=\"b\n", "kalmoro.reg, linha 4: aspas não fechadas"},
-      {"missing equals", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\" \"b\"\n", "kalmoro.reg, linha 3: falta \"=\""},
-      {"bad dword", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=dword:xyz\n", "kalmoro.reg, linha 3: número dword"},
-      {"garbage", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\nPorta=8090\n", "kalmoro.reg, linha 3: linha não reconhecida"},
+      {"unclosed value", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\n\"a\"=\"b\n",
+       "kalmoro.reg, linha 4: aspas não fechadas"},
+      {"missing equals", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\" \"b\"\n",
+       "kalmoro.reg, linha 3: falta \"=\""},
+      {"bad dword", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=dword:xyz\n",
+       "kalmoro.reg, linha 3: número dword"},
+      {"garbage", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\nPorta=8090\n",
+       "kalmoro.reg, linha 3: linha não reconhecida"},
       {"odd utf16", std::string("\xFF\xFE\x52", 3), "kalmoro.reg: texto UTF-16 inválido"},
   };
   for (const auto& caso : casos) {
@@ -109,7 +113,8 @@ TEST(Registro, AppendedKeyIsWrittenBackInTheSameForm) {
     std::string bytes;
     Registro::Codificacao codificacao;
   };
-  const std::string v5 = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"é\"\r\n";
+  const std::string v5 =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"é\"\r\n";
   const std::vector<Caso> casos = {
       {"ansi", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"\xE9\"\r\n", Registro::Codificacao::Ansi},
       {"utf16", teste::Utf16ComBom(v5), Registro::Codificacao::Utf16},

@@ -111,7 +111,8 @@ class Processo {
 std::string Str8(const std::string& s) {
   const auto n = static_cast<std::uint32_t>(s.size());
   return std::string{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-                     static_cast<char>(n >> 24)} + s;
+                     static_cast<char>(n >> 24)} +
+         s;
 }
 
 std::string I32(std::int32_t v) {
@@ -135,9 +136,9 @@ std::string ResultadoSoma(const std::string& r) {
   std::string nomes;
   for (int i = 0; i < 2; ++i) {
     if (pos + 4 > r.size()) return "short";
-    const std::uint32_t n = static_cast<unsigned char>(r[pos]) | (static_cast<unsigned char>(r[pos + 1]) << 8) |
-                            (static_cast<unsigned char>(r[pos + 2]) << 16) |
-                            (static_cast<unsigned char>(r[pos + 3]) << 24);
+    const std::uint32_t n =
+        static_cast<unsigned char>(r[pos]) | (static_cast<unsigned char>(r[pos + 1]) << 8) |
+        (static_cast<unsigned char>(r[pos + 2]) << 16) | (static_cast<unsigned char>(r[pos + 3]) << 24);
     pos += 4;
     if (pos + n > r.size()) return "short";
     nomes += r.substr(pos, n) + " ";
@@ -158,17 +159,24 @@ struct Instalacao {
     const std::string banco = conexao.empty() ? pasta.dir() + "biblioteca.db" : conexao;
     if (conexao.empty()) CriaBanco(banco);
     pasta.Escreve("Bib.ini", "[REGISTRO]\r\nCHAVE=Central\r\n");
-    pasta.Escreve("kalmoro.reg",
-                  "Windows Registry Editor Version 5.00\r\n\r\n"
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central\\TC]\r\n"
-                  "\"SQLITE\"=\"" + banco + "\"\r\n"
-                  "\"Porta\"=\"" + std::to_string(tcp) + "\"\r\n"
-                  "\"HTTP\"=\"" + std::to_string(http) + "\"\r\n"
-                  "\"Comunica\"=\"0\"\r\n\"Log\"=\"1\"\r\n\"Endereco\"=\"127.0.0.1\"\r\n"
-                  "\"NomeInstituicao\"=\"Biblioteca <Central>\"\r\n\"SenhaBase\"=\"segredo-do-banco\"\r\n" +
-                      extraTC +
-                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central\\TC\\Opcoes]\r\n"
-                      "\"Inst_LogEncerramento\"=\"1\"\r\n");
+    pasta.Escreve(
+        "kalmoro.reg",
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central\\TC]\r\n"
+        "\"SQLITE\"=\"" +
+            banco +
+            "\"\r\n"
+            "\"Porta\"=\"" +
+            std::to_string(tcp) +
+            "\"\r\n"
+            "\"HTTP\"=\"" +
+            std::to_string(http) +
+            "\"\r\n"
+            "\"Comunica\"=\"0\"\r\n\"Log\"=\"1\"\r\n\"Endereco\"=\"127.0.0.1\"\r\n"
+            "\"NomeInstituicao\"=\"Biblioteca <Central>\"\r\n\"SenhaBase\"=\"segredo-do-banco\"\r\n" +
+            extraTC +
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central\\TC\\Opcoes]\r\n"
+            "\"Inst_LogEncerramento\"=\"1\"\r\n");
     ::chmod((pasta.dir() + "kalmoro.reg").c_str(), 0600);
   }
 };
@@ -189,12 +197,13 @@ TEST(ServidorE2E, StartsServesBothPortsAndStopsOnSigterm) {
   }
   EXPECT_EQ(trace.find("earlier start"), std::string::npos) << "the trace starts afresh";
   EXPECT_EQ(trace.rfind("KalMoro: Lendo registro\r\nData: ", 0), 0u) << trace;
-  for (const char* passo : {"MSG(1) - DM", "MSG(6) - DM", "MSG(7) - DM", "MSG(11) - DM", "MSG(4) - FORM",
-                            "MSG(10) - FORM"}) {
+  for (const char* passo :
+       {"MSG(1) - DM", "MSG(6) - DM", "MSG(7) - DM", "MSG(11) - DM", "MSG(4) - FORM", "MSG(10) - FORM"}) {
     EXPECT_NE(trace.find(std::string(passo) + "\r\nData: "), std::string::npos) << passo;
   }
   EXPECT_EQ(trace.find("DPR"), std::string::npos) << "no service steps in the foreground";
-  EXPECT_NE(inst.pasta.Le("erros.txt").find("Erro ao ler o registry: URP connection string.\n"), std::string::npos);
+  EXPECT_NE(inst.pasta.Le("erros.txt").find("Erro ao ler o registry: URP connection string.\n"),
+            std::string::npos);
 
   asio::io_context io;
   {  // one call over TCP, framed
@@ -203,7 +212,8 @@ TEST(ServidorE2E, StartsServesBothPortsAndStopsOnSigterm) {
     const std::string pedido = PedidoSoma(2, 3);
     const auto n = static_cast<std::uint32_t>(pedido.size());
     const std::string quadro = std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
-                                           static_cast<char>(n >> 8), static_cast<char>(n)} + pedido;
+                                           static_cast<char>(n >> 8), static_cast<char>(n)} +
+                               pedido;
     asio::write(s, asio::buffer(quadro));
     unsigned char cab[4];
     asio::read(s, asio::buffer(cab));
@@ -271,10 +281,12 @@ TEST(ServidorE2E, SecondInstanceWarnsAndRunsWithoutItsPorts) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     erros = segunda.Le("erros.txt");
   }
-  EXPECT_NE(erros.find("O servidor do terminal de consultas já está sendo executado!\nHá "), std::string::npos)
+  EXPECT_NE(erros.find("O servidor do terminal de consultas já está sendo executado!\nHá "),
+            std::string::npos)
       << erros;
   EXPECT_NE(erros.find("Ocorreu um erro ao iniciar o servidor TCP (0).\nErro: "), std::string::npos) << erros;
-  EXPECT_NE(erros.find("Ocorreu um erro ao iniciar o servidor HTTP (0).\nErro: "), std::string::npos) << erros;
+  EXPECT_NE(erros.find("Ocorreu um erro ao iniciar o servidor HTTP (0).\nErro: "), std::string::npos)
+      << erros;
   EXPECT_NE(erros.find("contém senhas e pode ser lido por outros usuários"), std::string::npos) << erros;
   // "-Dentro" skips the check for other instances.
   teste::PastaTemporaria terceira;
@@ -309,17 +321,18 @@ TEST(ServidorE2E, ServiceModeTracesTheServiceStepsAndTheMessages) {
     trace = inst.pasta.Le("temp/Log_Init.txt");
   }
   size_t anterior = 0;
-  for (const char* passo : {"MSG(1) - DPR", "MSG(3) - DPR", "MSG(4) - DPR", "MSG(5) - DPR", "MSG(1) - DM",
-                            "MSG(13) - DM", "MSG(6) - DPR", "MSG(1) - FORM", "MSG(10) - FORM", "MSG(7) - DPR",
-                            "MSG(8) - DPR"}) {
+  for (const char* passo :
+       {"MSG(1) - DPR", "MSG(3) - DPR", "MSG(4) - DPR", "MSG(5) - DPR", "MSG(1) - DM", "MSG(13) - DM",
+        "MSG(6) - DPR", "MSG(1) - FORM", "MSG(10) - FORM", "MSG(7) - DPR", "MSG(8) - DPR"}) {
     if (std::string(passo) == "MSG(13) - DM") {
       // No "\URP": the integration message takes the place of steps 12 and 13.
       const auto urp = trace.find("KalMoro: Integração Lyceum\r\nData: ");
       ASSERT_NE(urp, std::string::npos) << trace;
-      EXPECT_NE(trace.find("Erro: Erro ao ler o registry: URP connection string.\rNão será possível executar ações "
-                           "da integração.\r\n",
-                           urp),
-                std::string::npos);
+      EXPECT_NE(
+          trace.find("Erro: Erro ao ler o registry: URP connection string.\rNão será possível executar ações "
+                     "da integração.\r\n",
+                     urp),
+          std::string::npos);
       continue;
     }
     const auto pos = trace.find(std::string(passo) + "\r\nData: ");
@@ -342,10 +355,12 @@ TEST(ServidorE2E, FailuresEndWithANonZeroStatusAndAClearMessage) {
   };
   const std::vector<Caso> casos = {
       {"database missing", "", "/nao/existe/biblioteca.db", "Não foi possível iniciar o servidor."},
-      {"malformed registry", "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\r\n", "", "kalmoro.reg, linha 2: falta \"]\""},
-      {"refused kind", "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central\\TC]\r\n\"ODAC\"=\"orcl\"\r\n"
-                       "\"Porta\"=\"1\"\r\n\"HTTP\"=\"2\"\r\n", "",
-       "a conexão \"ODAC\" não está disponível"},
+      {"malformed registry", "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\r\n", "",
+       "kalmoro.reg, linha 2: falta \"]\""},
+      {"refused kind",
+       "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Central\\TC]\r\n\"ODAC\"=\"orcl\"\r\n"
+       "\"Porta\"=\"1\"\r\n\"HTTP\"=\"2\"\r\n",
+       "", "a conexão \"ODAC\" não está disponível"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);

@@ -14,11 +14,12 @@ TEST(ServidorTitular, LoadsTheRowWithTitularOneOrStaysUnset) {
   const std::string banco = pasta.dir() + "b.db";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(banco.c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db,
-               "create table ib_servidor (Codigo integer primary key, Descricao varchar(252), Titular integer, "
-               "Acesso integer, Porta varchar(10));"
-               "insert into ib_servidor values (1, 'Outra', 0, 0, '8099');",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db,
+      "create table ib_servidor (Codigo integer primary key, Descricao varchar(252), Titular integer, "
+      "Acesso integer, Porta varchar(10));"
+      "insert into ib_servidor values (1, 'Outra', 0, 0, '8099');",
+      nullptr, nullptr, nullptr);
   data::ConfigBanco config;
   config.conexao = banco;
   data::ConfiguraBanco(config);

@@ -94,7 +94,7 @@ TEST_F(TimerValidaTest, NightlyJobsRunInOrderOnlyWhenAutoIsOn) {
   Roda(relogio, timer, 6);  // 03:00 to 23:00
   EXPECT_EQ(ordem_, "");
   EXPECT_EQ(integracoes_, 6);
-  auto_ = true;  // read afresh at every tick in the window
+  auto_ = true;             // read afresh at every tick in the window
   Roda(relogio, timer, 1);  // 03:00 the next night
   EXPECT_EQ(ordem_, "Manutencao;Reservas;Lembretes;");
 }
@@ -147,7 +147,8 @@ TEST(TimerPool, WritesThePoolLineToTheDailyLog) {
   const std::string log = pasta.Le("temp/LOG1_260310.log");
   EXPECT_EQ(log.rfind("Data: 10/03/2026; Hora: 09:30:00\r\nTamanho Pool: ", 0), 0u) << log;
   EXPECT_NE(log.find(" KB\r\nMemória disponível: "), std::string::npos);
-  EXPECT_NE(log.find(" %\r\n\r\nData: 10/03/2026; Hora: 09:30:00\r\nFinalizou o servidor\r\n\r\n"), std::string::npos);
+  EXPECT_NE(log.find(" %\r\n\r\nData: 10/03/2026; Hora: 09:30:00\r\nFinalizou o servidor\r\n\r\n"),
+            std::string::npos);
 }
 
 }  // namespace
