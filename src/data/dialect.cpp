@@ -8,6 +8,7 @@
 #include "data/erro_banco.h"
 #include "data/query.h"
 #include "data/texto.h"
+#include "data/transacao.h"
 
 namespace kalmoro::data {
 namespace {
@@ -128,16 +129,29 @@ TDateTime DataHoraServidor() { return AgoraTDateTime(); }
 std::string DataSQL(TDateTime t) { return Aspas(FormataDataHora(FmtData(), t)); }
 std::string DataHoraSQL(TDateTime t) { return Aspas(FormataDataHora(FmtDataHora(), t)); }
 
-int ProximoCodigo(const std::string& coluna) {
+namespace {
+
+// One statement reads and advances the counter, so two callers never get
+// the same code; the engine's row lock serialises them.
+std::string SqlProximoCodigo(const std::string& coluna) {
   if (!Identificador(coluna)) throw ParameterError("Coluna de contador inválida: " + coluna);
-  // One statement reads and advances the counter, so two callers never get
-  // the same code; the engine's row lock serialises them.
-  const std::string sql = "update proxcod set " + coluna + " = case when coalesce(" + coluna +
-                          ", 0) <= 0 then 2 else " + coluna + " + 1 end returning " + coluna + " - 1";
-  const Result r = ExecQueryParams(sql, {});
+  return "update proxcod set " + coluna + " = case when coalesce(" + coluna + ", 0) <= 0 then 2 else " + coluna +
+         " + 1 end returning " + coluna + " - 1";
+}
+
+int CodigoDevolvido(const Result& r) {
   if (r.rows.empty()) throw EDatabaseError("A tabela proxcod não tem linha");
   return static_cast<int>(r.rows[0][0].AsInteger());
 }
+
+}  // namespace
+
+int ProximoCodigo(const std::string& coluna) { return CodigoDevolvido(ExecQueryParams(SqlProximoCodigo(coluna), {})); }
+
+int ProximoCodigo(Transacao& transacao, const std::string& coluna) {
+  return CodigoDevolvido(transacao.Executa(SqlProximoCodigo(coluna)));
+}
+
 
 std::string NomeBiblioteca(int codigo) {
   if (codigo <= 0) return "";

@@ -53,6 +53,10 @@ std::string DataHoraSQL(TDateTime t);
 // is left at 2. Throws when the column name is not a plain identifier or the
 // table has no row.
 int ProximoCodigo(const std::string& coluna);
+// The same inside a transaction scope: on SQLite a second connection would
+// wait for the scope's own write lock.
+class Transacao;
+int ProximoCodigo(Transacao& transacao, const std::string& coluna);
 
 // The display name of a library (Bibliotecas.Dta_Nome); "" for codes <= 0.
 std::string NomeBiblioteca(int codigo);

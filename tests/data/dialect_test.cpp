@@ -8,6 +8,7 @@
 #include "data/dialect.h"
 #include "data/erro_banco.h"
 #include "data/query.h"
+#include "data/transacao.h"
 #include "support/banco_teste.h"
 
 namespace kalmoro::data {
@@ -96,6 +97,16 @@ TEST_P(Dialeto, ProximoCodigoNeverRepeatsUnderConcurrency) {
   EXPECT_EQ(*todos.begin(), 1);
   EXPECT_EQ(*todos.rbegin(), kThreads * kChamadas);
   EXPECT_EQ(CountQuery("select Circula from proxcod"), kThreads * kChamadas + 1);
+}
+
+TEST_P(Dialeto, ProximoCodigoInsideATransactionGoesWithIt) {
+  ExecQuery("update proxcod set Filas = 41");
+  {
+    Transacao t;
+    EXPECT_EQ(ProximoCodigo(t, "Filas"), 41);
+    EXPECT_EQ(ProximoCodigo(t, "Filas"), 42);
+  }  // rolled back
+  EXPECT_EQ(ProximoCodigo("Filas"), 41);
 }
 
 TEST_P(Dialeto, NomeBiblioteca) {
