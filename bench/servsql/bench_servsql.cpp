@@ -7,14 +7,13 @@
 //
 // --rows checks that every answer holds that many rows.
 #include <algorithm>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include "services/cliente/cliente.h"
 #include "services/dataset/leitor_bin2.h"
@@ -43,8 +42,7 @@ int main(int argc, char** argv) {
       linhasEsperadas = std::stol(valor());
     } else if (a == "--free-port") {
       boost::asio::io_context io;
-      boost::asio::ip::tcp::acceptor livre(io,
-                                           {boost::asio::ip::address_v4::loopback(), 0});
+      boost::asio::ip::tcp::acceptor livre(io, {boost::asio::ip::address_v4::loopback(), 0});
       std::printf("%u\n", livre.local_endpoint().port());
       return 0;
     } else {
@@ -91,8 +89,8 @@ int main(int argc, char** argv) {
   }
   std::sort(tempos.begin(), tempos.end());
   const double mediana = tempos[tempos.size() / 2];
-  std::printf("ServSQL.Query %s: %zu rows, %zu stream bytes, median %.1f ms, %.0f rows/s, %.1f MB/s (%d calls)\n",
-              endereco.c_str(), linhas, bytes, mediana * 1e3, linhas / mediana, bytes / mediana / 1e6,
-              repeticoes);
+  std::printf(
+      "ServSQL.Query %s: %zu rows, %zu stream bytes, median %.1f ms, %.0f rows/s, %.1f MB/s (%d calls)\n",
+      endereco.c_str(), linhas, bytes, mediana * 1e3, linhas / mediana, bytes / mediana / 1e6, repeticoes);
   return 0;
 }

@@ -7,8 +7,7 @@ namespace kalmoro::data {
 std::optional<Instante> DataArquivo(const std::string& arquivo) {
   struct stat st {};
   if (stat(arquivo.c_str(), &st) != 0) return std::nullopt;
-  const auto desde = std::chrono::seconds(st.st_mtim.tv_sec) +
-                     std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+  const auto desde = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
   return Instante(std::chrono::duration_cast<Instante::duration>(desde));
 }
 

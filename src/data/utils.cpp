@@ -13,7 +13,9 @@
 namespace kalmoro::data {
 namespace {
 
-bool EhDigito(char c) { return c >= '0' && c <= '9'; }
+bool EhDigito(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view SemBrancos(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
@@ -28,7 +30,9 @@ bool LeDigitos(std::string_view s, size_t& pos) {
   return pos > inicio;
 }
 
-bool Bissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
+bool Bissexto(int ano) {
+  return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+}
 
 int DiasDoMes(int mes, int ano) {
   static constexpr std::array<int, 12> kDias = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -132,8 +136,7 @@ std::string DiferencaHoras(std::string_view inicio, std::string_view fim) {
   // would otherwise give a negative interval.
   diferenca = ((diferenca % 86400) + 86400) % 86400;
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", diferenca / 3600, diferenca / 60 % 60,
-                diferenca % 60);
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", diferenca / 3600, diferenca / 60 % 60, diferenca % 60);
   return buf;
 }
 
@@ -199,9 +202,11 @@ bool NaLista(std::string_view texto, std::string_view lista) {
 }
 
 std::string Romano(int numero) {
+  // clang-format off
   static constexpr std::array<std::pair<int, const char*>, 13> kValores = {{
       {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
       {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}}};
+  // clang-format on
   std::string resultado;
   for (const auto& [valor, simbolo] : kValores) {
     while (numero >= valor) {

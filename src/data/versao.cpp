@@ -23,25 +23,29 @@ bool EhOProprioPrograma(const std::string& arquivo) {
 }  // namespace
 
 Versao VersaoPrograma() {
-  return {KALMORO_VERSION_MAJOR, KALMORO_VERSION_MINOR, KALMORO_VERSION_RELEASE,
-          KALMORO_VERSION_BUILD};
+  return {KALMORO_VERSION_MAJOR, KALMORO_VERSION_MINOR, KALMORO_VERSION_RELEASE, KALMORO_VERSION_BUILD};
 }
 
 std::string TextoVersao(const Versao& v) {
-  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
-         std::to_string(v.release) + "." + std::to_string(v.build);
+  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.release) + "." +
+         std::to_string(v.build);
 }
 
 std::string InfoVersao(const std::string& arquivo, int item) {
   if (!EhOProprioPrograma(arquivo)) return {};
   switch (item) {
-    case 2: return "Kalmoro application server";
+    case 2:
+      return "Kalmoro application server";
     case 3:
-    case 8: return KALMORO_VERSION_TEXT;
+    case 8:
+      return KALMORO_VERSION_TEXT;
     case 4:
-    case 6: return kPrograma;
-    case 7: return "Kalmoro";
-    default: return {};
+    case 6:
+      return kPrograma;
+    case 7:
+      return "Kalmoro";
+    default:
+      return {};
   }
 }
 

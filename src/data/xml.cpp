@@ -66,7 +66,9 @@ std::string TextoXml(const pugi::xml_document& doc) {
   return ReferenciasForaCp1252(texto);
 }
 
-std::string BytesXml(const pugi::xml_document& doc) { return Utf8ParaCp1252(TextoXml(doc)); }
+std::string BytesXml(const pugi::xml_document& doc) {
+  return Utf8ParaCp1252(TextoXml(doc));
+}
 
 std::string LimpaXML(std::string_view texto) {
   std::string limpo;
@@ -90,14 +92,13 @@ std::string NormalizaXML(std::string_view texto) {
   // rewritten by TextoXml, so a document that already names an encoding
   // never ends up with two.
   pugi::xml_document doc;
-  const auto resultado =
-      doc.load_buffer(limpo.data(), limpo.size(),
-                      pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                          pugi::parse_pi | pugi::parse_doctype,
-                      pugi::encoding_utf8);
+  const auto resultado = doc.load_buffer(limpo.data(), limpo.size(),
+                                         pugi::parse_default | pugi::parse_declaration |
+                                             pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype,
+                                         pugi::encoding_utf8);
   if (!resultado) {
-    throw std::runtime_error(std::string("XML inválido: ") + resultado.description() +
-                             " (posição " + std::to_string(resultado.offset) + ")");
+    throw std::runtime_error(std::string("XML inválido: ") + resultado.description() + " (posição " +
+                             std::to_string(resultado.offset) + ")");
   }
   return TextoXml(doc);
 }

@@ -13,10 +13,9 @@
 // character there would reach the wire as '?'.
 //
 // Stateless; a document may be written from one thread at a time.
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 namespace kalmoro::data {
 

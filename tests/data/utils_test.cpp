@@ -33,10 +33,9 @@ TEST(Numeros, EhInteiroAccepts32BitIntegersOnly) {
     const char* texto;
     bool inteiro;
   };
-  const Caso casos[] = {{"0", true},           {"-17", true},         {" +42 ", true},
-                        {"2147483647", true},  {"2147483648", false}, {"-2147483649", false},
-                        {"1,0", false},        {"", false},           {"+-1", false},
-                        {"12 3", false}};
+  const Caso casos[] = {{"0", true},           {"-17", true},          {" +42 ", true}, {"2147483647", true},
+                        {"2147483648", false}, {"-2147483649", false}, {"1,0", false},  {"", false},
+                        {"+-1", false},        {"12 3", false}};
   for (const auto& c : casos) EXPECT_EQ(EhInteiro(c.texto), c.inteiro) << c.texto;
 }
 
@@ -53,7 +52,7 @@ TEST(Datas, EhDataChecksTheCalendar) {
     const char* texto;
     bool data;
   };
-  const Caso casos[] = {{"15/03/2024", true}, {"1/2/2024", true},    {"29/02/2024", true},
+  const Caso casos[] = {{"15/03/2024", true},  {"1/2/2024", true},    {"29/02/2024", true},
                         {"29/02/2023", false}, {"31/04/2024", false}, {"00/01/2024", false},
                         {"10/13/2024", false}, {"2024-03-15", false}, {"15/03/24", true},
                         {"15/03/202", false},  {"", false},           {"15/03/2024 10:00", false}};
@@ -148,8 +147,8 @@ TEST(Textos, RomanoUsesSubtractiveNotation) {
     int numero;
     const char* romano;
   };
-  const Caso casos[] = {{0, ""},    {1, "I"},        {4, "IV"},       {9, "IX"},
-                        {14, "XIV"}, {40, "XL"},     {90, "XC"},      {400, "CD"},
+  const Caso casos[] = {{0, ""},           {1, "I"},         {4, "IV"},           {9, "IX"},
+                        {14, "XIV"},       {40, "XL"},       {90, "XC"},          {400, "CD"},
                         {1994, "MCMXCIV"}, {2024, "MMXXIV"}, {3999, "MMMCMXCIX"}, {-5, ""}};
   for (const auto& c : casos) EXPECT_EQ(Romano(c.numero), c.romano) << c.numero;
 }
@@ -164,8 +163,7 @@ TEST(Textos, OemParaAnsiReadsCodePage850) {
 class ArquivosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kalmoro_utils_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("kalmoro_utils_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -40,8 +40,7 @@ TEST(EscritorXml, ReplacesAnyDeclarationKeepingStandalone) {
   decl.append_attribute("encoding") = "UTF-8";
   decl.append_attribute("standalone") = "yes";
   doc.append_child("a");
-  EXPECT_EQ(TextoXml(doc),
-            "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\n<a />\n");
+  EXPECT_EQ(TextoXml(doc), "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\n<a />\n");
 }
 
 class LimpaXmlTest : public ::testing::Test {
@@ -72,12 +71,12 @@ TEST(NormalizaXml, RewritesTheDeclarationOnce) {
     std::string entrada;
   };
   const Caso casos[] = {
-      {"standalone sem encoding",
-       "<?xml version=\"1.0\" standalone=\"yes\"?><R><C>Ação</C></R>"},
+      {"standalone sem encoding", "<?xml version=\"1.0\" standalone=\"yes\"?><R><C>Ação</C></R>"},
       {"encoding já declarado",
        "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?><R><C>Ação</C></R>"},
-      {"outro encoding", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<R>\n   <C>Ação</C>\n</R>"},
+      {"outro encoding",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+       "<R>\n   <C>Ação</C>\n</R>"},
   };
   for (const auto& c : casos) {
     const std::string texto = NormalizaXML(c.entrada);
@@ -89,7 +88,8 @@ TEST(NormalizaXml, RewritesTheDeclarationOnce) {
 }
 
 TEST(NormalizaXml, AddsTheDeclarationAndDropsControlCharacters) {
-  EXPECT_EQ(NormalizaXML("<a x=\"1\">b\x01\x10" "c</a>"),
+  EXPECT_EQ(NormalizaXML("<a x=\"1\">b\x01\x10"
+                         "c</a>"),
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a x=\"1\">bc</a>\n");
 }
 

@@ -45,16 +45,18 @@ TEST(DatasetDeResultado, FieldTypesFollowTheMetadataAndTheValues) {
                     Value::Text("2024-03-15 10:30:00"), Value::Text("amanhã"), Value::Integer(1),
                     Value::Blob(std::string("\0\1", 2)), Value::Integer(3), Value::Integer(2),
                     Value::Text("xyz"), Value()});
-  r.rows.push_back({Value(), Value::Integer(1), Value(), Value::Integer(2), Value(), Value(), Value(), Value(),
-                    Value(), Value::Text("x"), Value::Integer(0), Value(), Value::Integer(4),
+  r.rows.push_back({Value(), Value::Integer(1), Value(), Value::Integer(2), Value(), Value(), Value(),
+                    Value(), Value(), Value::Text("x"), Value::Integer(0), Value(), Value::Integer(4),
                     Value::Real(0.25), Value::Integer(12), Value()});
   const std::vector<Campo> esperado = {
-      {"i", TipoDado::Integer, 0},       {"grande", TipoDado::LargeInt, 0}, {"b", TipoDado::LargeInt, 0},
-      {"r", TipoDado::Float, 0},         {"t", TipoDado::String, 10},       {"longo", TipoDado::String, 4},
-      {"m", TipoDado::Memo, 0},          {"d", TipoDado::DateTime, 0},      {"dh", TipoDado::DateTime, 0},
-      {"datatorta", TipoDado::String, 6}, {"ok", TipoDado::Boolean, 0},     {"bytes", TipoDado::Blob, 0},
-      {"expr_int", TipoDado::Integer, 0}, {"expr_num", TipoDado::Float, 0}, {"expr_txt", TipoDado::String, 3},
-      {"expr_nula", TipoDado::String, 1}};
+      {"i", TipoDado::Integer, 0},        {"grande", TipoDado::LargeInt, 0},
+      {"b", TipoDado::LargeInt, 0},       {"r", TipoDado::Float, 0},
+      {"t", TipoDado::String, 10},        {"longo", TipoDado::String, 4},
+      {"m", TipoDado::Memo, 0},           {"d", TipoDado::DateTime, 0},
+      {"dh", TipoDado::DateTime, 0},      {"datatorta", TipoDado::String, 6},
+      {"ok", TipoDado::Boolean, 0},       {"bytes", TipoDado::Blob, 0},
+      {"expr_int", TipoDado::Integer, 0}, {"expr_num", TipoDado::Float, 0},
+      {"expr_txt", TipoDado::String, 3},  {"expr_nula", TipoDado::String, 1}};
   EXPECT_EQ(CamposDeResultado(r), esperado);
 
   const Dataset d = Relido(r);
@@ -81,31 +83,41 @@ TEST(DatasetDeResultado, LongTextWithoutSizeBecomesMemo) {
 }
 
 TEST(DatasetDeResultado, ARealSqliteQuery) {
-  const auto arquivo = std::filesystem::temp_directory_path() / ("kalmoro_ds_" + std::to_string(::getpid()) + ".db");
+  const auto arquivo =
+      std::filesystem::temp_directory_path() / ("kalmoro_ds_" + std::to_string(::getpid()) + ".db");
   data::ConfigBanco config;
   config.conexao = arquivo.string();
   config.criaArquivo = true;
   {
     auto c = data::OpenConnection(config);
     c->ExecuteScript(
-        "create table obras (codigo integer primary key, titulo varchar(60), cadastro timestamp, preco numeric(10,2));"
+        "create table obras (codigo integer primary key, titulo varchar(60), cadastro timestamp, preco "
+        "numeric(10,2));"
         "insert into obras values (1, 'Dom Casmurro', '2024-03-15 10:30:00', 12.5);"
         "insert into obras values (2, 'Iracema', null, null);");
-    const Dataset d = Relido(c->Execute("select codigo, titulo, cadastro, preco, codigo * 2 as dobro from obras order by codigo"));
-    const std::vector<Campo> campos = {{"codigo", TipoDado::Integer, 0},  {"titulo", TipoDado::String, 60},
-                                       {"cadastro", TipoDado::DateTime, 0}, {"preco", TipoDado::Float, 0},
+    const Dataset d = Relido(
+        c->Execute("select codigo, titulo, cadastro, preco, codigo * 2 as dobro from obras order by codigo"));
+    const std::vector<Campo> campos = {{"codigo", TipoDado::Integer, 0},
+                                       {"titulo", TipoDado::String, 60},
+                                       {"cadastro", TipoDado::DateTime, 0},
+                                       {"preco", TipoDado::Float, 0},
                                        {"dobro", TipoDado::Integer, 0}};
     EXPECT_EQ(d.campos, campos);
     ASSERT_EQ(d.linhas.size(), 2u);
-    EXPECT_EQ(d.linhas[0], (Linha{std::int64_t{1}, std::string("Dom Casmurro"), 45366.4375, 12.5, std::int64_t{2}}));
-    EXPECT_EQ(d.linhas[1], (Linha{std::int64_t{2}, std::string("Iracema"), Valor{}, Valor{}, std::int64_t{4}}));
+    EXPECT_EQ(d.linhas[0],
+              (Linha{std::int64_t{1}, std::string("Dom Casmurro"), 45366.4375, 12.5, std::int64_t{2}}));
+    EXPECT_EQ(d.linhas[1],
+              (Linha{std::int64_t{2}, std::string("Iracema"), Valor{}, Valor{}, std::int64_t{4}}));
   }
   std::filesystem::remove(arquivo);
 }
 
 TEST(Formata, TableAndJson) {
-  Dataset d{"dataset", std::nullopt,
-            {{"Codigo", TipoDado::Integer, 0}, {"Titulo", TipoDado::String, 20}, {"Data", TipoDado::DateTime, 0},
+  Dataset d{"dataset",
+            std::nullopt,
+            {{"Codigo", TipoDado::Integer, 0},
+             {"Titulo", TipoDado::String, 20},
+             {"Data", TipoDado::DateTime, 0},
              {"Preco", TipoDado::Currency, 0}},
             {{std::int64_t{1}, std::string("Ação"), 45366.4375, std::int64_t{125000}},
              {std::int64_t{22}, Valor{}, 45291.0, std::int64_t{-5}}}};

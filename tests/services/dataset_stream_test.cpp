@@ -10,7 +10,9 @@
 namespace kalmoro::services::dataset {
 namespace {
 
-std::string Vetor(const std::string& nome) { return testes::LeVetorHex(nome); }
+std::string Vetor(const std::string& nome) {
+  return testes::LeVetorHex(nome);
+}
 
 StreamBin2 Le(const std::string& bytes) {
   StreamBin2 stream;
@@ -19,8 +21,12 @@ StreamBin2 Le(const std::string& bytes) {
   return stream;
 }
 
-const Dataset& DatasetDe(const StreamBin2& s, std::size_t i) { return std::get<Dataset>(s.elementos.at(i)); }
-const Delta& DeltaDe(const StreamBin2& s, std::size_t i) { return std::get<Delta>(s.elementos.at(i)); }
+const Dataset& DatasetDe(const StreamBin2& s, std::size_t i) {
+  return std::get<Dataset>(s.elementos.at(i));
+}
+const Delta& DeltaDe(const StreamBin2& s, std::size_t i) {
+  return std::get<Delta>(s.elementos.at(i));
+}
 
 TEST(VetoresBin2, EveryVectorReadsAndWritesBackByteForByte) {
   for (const char* nome : {"dataset_basic", "dataset_noschema", "dataset_two_tables", "dataset_all_types",
@@ -42,14 +48,16 @@ TEST(VetoresBin2, BasicDatasetValues) {
   ASSERT_TRUE(d.esquema.has_value());
   EXPECT_EQ(d.esquema->campos[1], PropriedadesPadrao({"Titulo", TipoDado::String, 252}));
   EXPECT_EQ(d.esquema->campos[0], PropriedadesPadrao({"Codigo", TipoDado::Integer, 0}, true));
-  const std::vector<Campo> campos = {{"Codigo", TipoDado::Integer, 0},  {"Titulo", TipoDado::String, 252},
-                                     {"DataCadastro", TipoDado::DateTime, 0}, {"Valor", TipoDado::Float, 0},
+  const std::vector<Campo> campos = {{"Codigo", TipoDado::Integer, 0},
+                                     {"Titulo", TipoDado::String, 252},
+                                     {"DataCadastro", TipoDado::DateTime, 0},
+                                     {"Valor", TipoDado::Float, 0},
                                      {"Obs", TipoDado::Memo, 0}};
   EXPECT_EQ(d.campos, campos);
   ASSERT_EQ(d.linhas.size(), 2u);
   EXPECT_EQ(d.linhas[0], (Linha{std::int64_t{1}, std::string("Teste"), 45366.4375, 12.5, Valor{}}));
-  EXPECT_EQ(d.linhas[1], (Linha{std::int64_t{2}, std::string("Ação"), 45291.0, 1234.5,
-                                std::string("Observação")}));
+  EXPECT_EQ(d.linhas[1],
+            (Linha{std::int64_t{2}, std::string("Ação"), 45291.0, 1234.5, std::string("Observação")}));
   // The same rows without a schema are the other vector.
   Dataset semEsquema = d;
   semEsquema.esquema.reset();
@@ -113,7 +121,9 @@ TEST(VetoresBin2, DeltaRequestAndAnswer) {
   EXPECT_EQ(EscreveStream({{resposta}}), Vetor("dataset_delta_response"));
 }
 
-Campo C(const char* nome, TipoDado tipo, std::int32_t tamanho = 0) { return {nome, tipo, tamanho}; }
+Campo C(const char* nome, TipoDado tipo, std::int32_t tamanho = 0) {
+  return {nome, tipo, tamanho};
+}
 
 Dataset DatasetDeTodosOsTipos() {
   Decimal96 dec;
@@ -122,24 +132,41 @@ Dataset DatasetDeTodosOsTipos() {
   dec.bytes[14] = 2;
   Dataset d;
   d.nome = "tudo";
-  d.campos = {C("s", TipoDado::String, 10), C("dt", TipoDado::DateTime), C("f", TipoDado::Float),
-              C("cur", TipoDado::Currency), C("ai", TipoDado::AutoInc), C("i", TipoDado::Integer),
-              C("li", TipoDado::LargeInt), C("b", TipoDado::Boolean), C("m", TipoDado::Memo),
-              C("blob", TipoDado::Blob), C("ws", TipoDado::WideString), C("wm", TipoDado::WideMemo),
-              C("lai", TipoDado::LargeAutoInc), C("by", TipoDado::Byte), C("si", TipoDado::ShortInt),
-              C("w", TipoDado::Word), C("sm", TipoDado::SmallInt), C("ca", TipoDado::Cardinal),
-              C("lu", TipoDado::LargeUInt), C("g", TipoDado::Guid), C("x", TipoDado::Xml),
-              C("dec", TipoDado::Decimal), C("sf", TipoDado::SingleFloat), C("fc", TipoDado::FixedChar),
+  d.campos = {C("s", TipoDado::String, 10),     C("dt", TipoDado::DateTime),    C("f", TipoDado::Float),
+              C("cur", TipoDado::Currency),     C("ai", TipoDado::AutoInc),     C("i", TipoDado::Integer),
+              C("li", TipoDado::LargeInt),      C("b", TipoDado::Boolean),      C("m", TipoDado::Memo),
+              C("blob", TipoDado::Blob),        C("ws", TipoDado::WideString),  C("wm", TipoDado::WideMemo),
+              C("lai", TipoDado::LargeAutoInc), C("by", TipoDado::Byte),        C("si", TipoDado::ShortInt),
+              C("w", TipoDado::Word),           C("sm", TipoDado::SmallInt),    C("ca", TipoDado::Cardinal),
+              C("lu", TipoDado::LargeUInt),     C("g", TipoDado::Guid),         C("x", TipoDado::Xml),
+              C("dec", TipoDado::Decimal),      C("sf", TipoDado::SingleFloat), C("fc", TipoDado::FixedChar),
               C("fw", TipoDado::FixedWideChar)};
   d.esquema = EsquemaPadrao(d.campos);
-  d.linhas.push_back({std::string("Ação \u0081"), -1.25, 1e300, std::int64_t{-1}, std::int64_t{1},
+  d.linhas.push_back({std::string("Ação \u0081"),
+                      -1.25,
+                      1e300,
+                      std::int64_t{-1},
+                      std::int64_t{1},
                       std::int64_t{std::numeric_limits<std::int32_t>::min()},
-                      std::int64_t{std::numeric_limits<std::int64_t>::max()}, false, std::string(""),
-                      std::string("\0\0x", 3), std::string("𝄞 漢"), std::string(""), std::int64_t{0},
-                      std::int64_t{0}, std::int64_t{-128}, std::int64_t{0}, std::int64_t{32767},
-                      std::int64_t{0}, std::numeric_limits<std::uint64_t>::max(),
-                      std::string("00000000-0000-0000-0000-000000000000"), std::string("<x>é</x>"), dec, -2.5,
-                      std::string("Z"), std::string("ü")});
+                      std::int64_t{std::numeric_limits<std::int64_t>::max()},
+                      false,
+                      std::string(""),
+                      std::string("\0\0x", 3),
+                      std::string("𝄞 漢"),
+                      std::string(""),
+                      std::int64_t{0},
+                      std::int64_t{0},
+                      std::int64_t{-128},
+                      std::int64_t{0},
+                      std::int64_t{32767},
+                      std::int64_t{0},
+                      std::numeric_limits<std::uint64_t>::max(),
+                      std::string("00000000-0000-0000-0000-000000000000"),
+                      std::string("<x>é</x>"),
+                      dec,
+                      -2.5,
+                      std::string("Z"),
+                      std::string("ü")});
   d.linhas.emplace_back(d.campos.size());  // all NULL
   Linha alguns(d.campos.size());
   alguns[8] = std::string("só o memo");
@@ -151,7 +178,8 @@ Dataset DatasetDeTodosOsTipos() {
 TEST(EscritorBin2, WhatIsWrittenReadsBackEqual) {
   Delta vazio;
   vazio.nome = "vazio";
-  const StreamBin2 original{{DatasetDeTodosOsTipos(), vazio, Dataset{"sem linhas", std::nullopt, {C("a", TipoDado::Integer)}, {}}}};
+  const StreamBin2 original{
+      {DatasetDeTodosOsTipos(), vazio, Dataset{"sem linhas", std::nullopt, {C("a", TipoDado::Integer)}, {}}}};
   const std::string bytes = EscreveStream(original);
   EXPECT_EQ(Le(bytes), original);
 }

@@ -105,7 +105,8 @@ TEST_P(ServSQLTest, QueryReturnsEveryRowWithItsFields) {
   ASSERT_EQ(todas.linhas.size(), 2500u);
   EXPECT_EQ(todas.linhas.back()[0], Valor(std::int64_t{2499}));
 
-  const Dataset d = LeDataset(s.Query("select codigo, titulo, preco, nota from sq_obras order by codigo", kSem));
+  const Dataset d =
+      LeDataset(s.Query("select codigo, titulo, preco, nota from sq_obras order by codigo", kSem));
   ASSERT_TRUE(d.esquema.has_value());
   ASSERT_EQ(d.campos.size(), 4u);
   EXPECT_EQ(d.campos[1], (dataset::Campo{"titulo", dataset::TipoDado::String, 60}));
@@ -135,7 +136,8 @@ TEST_P(ServSQLTest, DatabaseErrorsGoToTheClientAndNotToTheLog) {
       {"StringQuery", [&] { s.StringQuery("selec 1", kSem); }},
       {"ExecQuery", [&] { s.ExecQuery("update nao_existe set a = 1", kSem); }},
       {"Query", [&] { s.Query("select * from nao_existe", kSem); }},
-      {"parâmetro que o comando não tem", [&] { s.CountQuery("select count(*) from sq_obras", "SEM PARAMETRO"); }},
+      {"parâmetro que o comando não tem",
+       [&] { s.CountQuery("select count(*) from sq_obras", "SEM PARAMETRO"); }},
       {"Query sem parâmetro no comando", [&] { s.Query("select * from sq_obras", "x"); }},
   };
   for (const auto& c : casos) {

@@ -27,8 +27,7 @@ class EscritorBin2 {
 
   // A dataset whose rows follow. `esquema`, when given, must describe the
   // same fields in the same order (every field with the same properties).
-  void IniciaDataset(const std::string& nome, const std::vector<Campo>& campos,
-                     const Esquema* esquema);
+  void IniciaDataset(const std::string& nome, const std::vector<Campo>& campos, const Esquema* esquema);
   void Linha(const dataset::Linha& linha);
   void TerminaDataset();
 

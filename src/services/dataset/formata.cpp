@@ -49,7 +49,9 @@ std::string Real(double d) {
   return buf;
 }
 
-bool Bytes(TipoDado t) { return t == TipoDado::Blob || t == TipoDado::Cursor; }
+bool Bytes(TipoDado t) {
+  return t == TipoDado::Blob || t == TipoDado::Cursor;
+}
 
 std::size_t Largura(const std::string& s) {
   std::size_t n = 0;
@@ -123,11 +125,15 @@ nlohmann::json Json(const Linha& linha, const std::vector<TipoDado>& tipos) {
 std::string TextoValor(TipoDado tipo, const Valor& valor) {
   if (valor.Nulo()) return "NULL";
   switch (tipo) {
-    case TipoDado::DateTime: return TextoData(std::get<double>(valor.v), false);
-    case TipoDado::Currency: return TextoMoeda(std::get<std::int64_t>(valor.v));
+    case TipoDado::DateTime:
+      return TextoData(std::get<double>(valor.v), false);
+    case TipoDado::Currency:
+      return TextoMoeda(std::get<std::int64_t>(valor.v));
     case TipoDado::Blob:
-    case TipoDado::Cursor: return "(" + std::to_string(std::get<std::string>(valor.v).size()) + " bytes)";
-    default: break;
+    case TipoDado::Cursor:
+      return "(" + std::to_string(std::get<std::string>(valor.v).size()) + " bytes)";
+    default:
+      break;
   }
   return std::visit(
       [](const auto& x) -> std::string {
@@ -206,7 +212,9 @@ std::string FormataJson(const StreamBin2& stream) {
       elementos.push_back(std::move(j));
     } else {
       const auto& delta = std::get<Delta>(elemento);
-      nlohmann::json j = {{"elemento", "delta"}, {"nome", delta.nome}, {"chaves", delta.chaves},
+      nlohmann::json j = {{"elemento", "delta"},
+                          {"nome", delta.nome},
+                          {"chaves", delta.chaves},
                           {"reduzido", delta.reduzido}};
       std::vector<TipoDado> tipos;
       auto campos = nlohmann::json::array();

@@ -6,12 +6,11 @@ namespace kalmoro::services::dataset {
 namespace {
 
 constexpr std::array<std::string_view, kUltimoTipo + 1> kNomes = {
-    "datUnknown",      "datString",   "datDateTime",     "datFloat",       "datCurrency",
-    "datAutoInc",      "datInteger",  "datLargeInt",     "datBoolean",     "datMemo",
-    "datBlob",         "datWideString", "datWideMemo",   "datLargeAutoInc", "datByte",
-    "datShortInt",     "datWord",     "datSmallInt",     "datCardinal",    "datLargeUInt",
-    "datGuid",         "datXml",      "datDecimal",      "datSingleFloat", "datFixedChar",
-    "datFixedWideChar", "datCursor"};
+    "datUnknown",   "datString",        "datDateTime", "datFloat",    "datCurrency", "datAutoInc",
+    "datInteger",   "datLargeInt",      "datBoolean",  "datMemo",     "datBlob",     "datWideString",
+    "datWideMemo",  "datLargeAutoInc",  "datByte",     "datShortInt", "datWord",     "datSmallInt",
+    "datCardinal",  "datLargeUInt",     "datGuid",     "datXml",      "datDecimal",  "datSingleFloat",
+    "datFixedChar", "datFixedWideChar", "datCursor"};
 
 }  // namespace
 

@@ -11,8 +11,8 @@ namespace kalmoro::services::dataset {
 namespace {
 
 [[noreturn]] void NaoCabe(TipoDado tipo, const char* porque) {
-  throw std::invalid_argument(std::string("valor impróprio para ") + std::string(NomeTipo(tipo)) +
-                              ": " + porque);
+  throw std::invalid_argument(std::string("valor impróprio para ") + std::string(NomeTipo(tipo)) + ": " +
+                              porque);
 }
 
 std::int64_t ComoInteiro(TipoDado tipo, const Valor& valor) {
@@ -94,9 +94,8 @@ void EscreveValor(wire::Escritor& w, TipoDado tipo, const Valor& valor) {
       return w.I64(ComoInteiro(tipo, valor));
     case TipoDado::AutoInc:
     case TipoDado::Integer:
-      return w.I32(static_cast<std::int32_t>(
-          NaFaixa(tipo, valor, std::numeric_limits<std::int32_t>::min(),
-                  std::numeric_limits<std::int32_t>::max())));
+      return w.I32(static_cast<std::int32_t>(NaFaixa(tipo, valor, std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max())));
     case TipoDado::Boolean:
       return w.U8(ComoInteiro(tipo, valor) != 0 ? 1 : 0);
     case TipoDado::Byte:

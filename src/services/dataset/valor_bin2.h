@@ -15,6 +15,8 @@ void EscreveValor(wire::Escritor& w, TipoDado tipo, const Valor& valor);
 bool LeValor(wire::Leitor& r, TipoDado tipo, Valor& valor);
 
 // Bytes of a null bitmap for `campos` fields.
-inline std::size_t BytesMapa(std::size_t campos) { return (campos + 7) / 8; }
+inline std::size_t BytesMapa(std::size_t campos) {
+  return (campos + 7) / 8;
+}
 
 }  // namespace kalmoro::services::dataset

@@ -41,7 +41,9 @@ const Value* PrimeiroValor(const data::Result& r) {
 std::optional<std::int32_t> ComoInteiro(const Value& v) {
   std::int64_t i;
   switch (v.kind()) {
-    case Value::Kind::Integer: i = v.AsInteger(); break;
+    case Value::Kind::Integer:
+      i = v.AsInteger();
+      break;
     case Value::Kind::Real: {
       const double d = v.AsReal();
       if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max())) {
@@ -56,7 +58,8 @@ std::optional<std::int32_t> ComoInteiro(const Value& v) {
       if (erro != std::errc() || fim != s.data() + s.size() || s.empty()) return std::nullopt;
       break;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
   if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
@@ -67,7 +70,8 @@ std::optional<std::int32_t> ComoInteiro(const Value& v) {
 std::optional<double> ComoReal(const Value& v) {
   switch (v.kind()) {
     case Value::Kind::Integer:
-    case Value::Kind::Real: return v.AsReal();
+    case Value::Kind::Real:
+      return v.AsReal();
     case Value::Kind::Text: {
       std::string s(SemBrancos(v.raw()));
       // Numbers kept as text may use either separator.
@@ -79,7 +83,8 @@ std::optional<double> ComoReal(const Value& v) {
       if (erro != std::errc() || fim != s.data() + s.size() || s.empty()) return std::nullopt;
       return d;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -153,29 +158,38 @@ std::string TServSQL::Query(const std::string& sql, const std::string& par) {
   return dataset::StreamDeResultado(Executa(sql, params), "dataset");
 }
 
-std::int32_t TServSQL::GetBaseServidor() const { return data::IndiceConexao(); }
+std::int32_t TServSQL::GetBaseServidor() const {
+  return data::IndiceConexao();
+}
 
-std::string TServSQL::GetBaseUsuario() const { return data::UsuBase(); }
+std::string TServSQL::GetBaseUsuario() const {
+  return data::UsuBase();
+}
 
 void RegistraServSQL() {
   constexpr std::string_view kServico = "ServSQL";
   RegistraFabrica(kServico, std::make_shared<FabricaComVaga>([] { return std::make_unique<TServSQL>(); }));
   using Op = std::function<void(TServSQL&, Chamada&)>;
-  RegistraOperacao<TServSQL>(kServico, "CountQuery", Op([](TServSQL& s, Chamada& c) {
-    c.Resultado(s.CountQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
-  }));
-  RegistraOperacao<TServSQL>(kServico, "FloatQuery", Op([](TServSQL& s, Chamada& c) {
-    c.Resultado(s.FloatQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
-  }));
-  RegistraOperacao<TServSQL>(kServico, "StringQuery", Op([](TServSQL& s, Chamada& c) {
-    c.Resultado(s.StringQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
-  }));
-  RegistraOperacao<TServSQL>(kServico, "ExecQuery", Op([](TServSQL& s, Chamada& c) {
-    c.Resultado(s.ExecQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
-  }));
-  RegistraOperacao<TServSQL>(kServico, "Query", Op([](TServSQL& s, Chamada& c) {
-    c.DefineResultado(wire::Binario{s.Query(c.Arg<std::string>("sql"), c.Arg<std::string>("par"))});
-  }));
+  RegistraOperacao<TServSQL>(
+      kServico, "CountQuery", Op([](TServSQL& s, Chamada& c) {
+        c.Resultado(s.CountQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
+      }));
+  RegistraOperacao<TServSQL>(
+      kServico, "FloatQuery", Op([](TServSQL& s, Chamada& c) {
+        c.Resultado(s.FloatQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
+      }));
+  RegistraOperacao<TServSQL>(
+      kServico, "StringQuery", Op([](TServSQL& s, Chamada& c) {
+        c.Resultado(s.StringQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
+      }));
+  RegistraOperacao<TServSQL>(
+      kServico, "ExecQuery", Op([](TServSQL& s, Chamada& c) {
+        c.Resultado(s.ExecQuery(c.Arg<std::string>("query"), c.Arg<std::string>("par")));
+      }));
+  RegistraOperacao<TServSQL>(
+      kServico, "Query", Op([](TServSQL& s, Chamada& c) {
+        c.DefineResultado(wire::Binario{s.Query(c.Arg<std::string>("sql"), c.Arg<std::string>("par"))});
+      }));
   RegistraOperacao<TServSQL>(kServico, "GetBaseServidor",
                              Op([](TServSQL& s, Chamada& c) { c.Resultado(s.GetBaseServidor()); }));
   RegistraOperacao<TServSQL>(kServico, "GetBaseUsuario",
