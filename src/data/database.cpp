@@ -49,9 +49,13 @@ void ConfiguraBanco(const ConfigBanco& config) {
   if (old) old->Close();
 }
 
-PooledConnection ObtemConexao() { return PoolAtual()->Acquire(); }
+PooledConnection ObtemConexao() {
+  return PoolAtual()->Acquire();
+}
 
-void AbreConexaoInicial() { ObtemConexao(); }
+void AbreConexaoInicial() {
+  ObtemConexao();
+}
 
 std::size_t TamanhoPool() {
   std::shared_ptr<Pool> pool;
@@ -71,12 +75,23 @@ void EncerraBanco() {
   if (pool) pool->Close();
 }
 
+void EsvaziaPool() {
+  std::shared_ptr<Pool> pool;
+  {
+    std::lock_guard lock(g_mutex);
+    pool = g_pool;
+  }
+  if (pool) pool->DiscardIdle();
+}
+
 Motor MotorAtual() {
   std::lock_guard lock(g_mutex);
   return g_config.motor;
 }
 
-int IndiceConexao() { return MotorAtual() == Motor::SQLite ? kIndiceSQLite : kIndicePG; }
+int IndiceConexao() {
+  return MotorAtual() == Motor::SQLite ? kIndiceSQLite : kIndicePG;
+}
 
 ConfigBanco ConfigAtual() {
   std::lock_guard lock(g_mutex);

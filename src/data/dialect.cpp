@@ -30,12 +30,15 @@ std::string Aparado(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-std::string ColunaDobrada(const std::string& coluna) { return "remove_acentos(trim(" + coluna + "))"; }
+std::string ColunaDobrada(const std::string& coluna) {
+  return "remove_acentos(trim(" + coluna + "))";
+}
 
 bool Identificador(const std::string& s) {
   if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
   for (char c : s) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
   }
   return true;
 }
@@ -50,12 +53,24 @@ void ConfiguraDialeto(int indiceConexao) {
   g_dialeto = Dialeto{};
 }
 
-const std::string& NoLock() { return g_dialeto.noLock; }
-const std::string& FmtData() { return g_dialeto.fmtData; }
-const std::string& FmtDataHora() { return g_dialeto.fmtDataHora; }
-const std::string& Hint() { return g_dialeto.hint; }
-const std::string& Purge() { return g_dialeto.purge; }
-const std::string& TablespaceTemp() { return g_dialeto.tablespaceTemp; }
+const std::string& NoLock() {
+  return g_dialeto.noLock;
+}
+const std::string& FmtData() {
+  return g_dialeto.fmtData;
+}
+const std::string& FmtDataHora() {
+  return g_dialeto.fmtDataHora;
+}
+const std::string& Hint() {
+  return g_dialeto.hint;
+}
+const std::string& Purge() {
+  return g_dialeto.purge;
+}
+const std::string& TablespaceTemp() {
+  return g_dialeto.tablespaceTemp;
+}
 
 std::string CondLike(const std::string& coluna, const std::string& texto) {
   return "(" + ColunaDobrada(coluna) + " like " + Aspas(RemoveAcentos(Aparado(texto)) + "%") + ")";
@@ -82,7 +97,9 @@ std::string FormataDataHora(const std::string& formato, TDateTime t) {
     out += b;
   };
   while (i < formato.size()) {
-    auto comeca = [&](const char* tok) { return formato.compare(i, std::char_traits<char>::length(tok), tok) == 0; };
+    auto comeca = [&](const char* tok) {
+      return formato.compare(i, std::char_traits<char>::length(tok), tok) == 0;
+    };
     if (comeca("yyyy")) {
       char b[8];
       std::snprintf(b, sizeof b, "%04d", d.ano);
@@ -123,11 +140,19 @@ std::string FormataDataHora(const std::string& formato, TDateTime t) {
   return out;
 }
 
-TDateTime DataServidor() { return std::trunc(DataHoraServidor()); }
-TDateTime DataHoraServidor() { return AgoraTDateTime(); }
+TDateTime DataServidor() {
+  return std::trunc(DataHoraServidor());
+}
+TDateTime DataHoraServidor() {
+  return AgoraTDateTime();
+}
 
-std::string DataSQL(TDateTime t) { return Aspas(FormataDataHora(FmtData(), t)); }
-std::string DataHoraSQL(TDateTime t) { return Aspas(FormataDataHora(FmtDataHora(), t)); }
+std::string DataSQL(TDateTime t) {
+  return Aspas(FormataDataHora(FmtData(), t));
+}
+std::string DataHoraSQL(TDateTime t) {
+  return Aspas(FormataDataHora(FmtDataHora(), t));
+}
 
 namespace {
 
@@ -135,8 +160,8 @@ namespace {
 // the same code; the engine's row lock serialises them.
 std::string SqlProximoCodigo(const std::string& coluna) {
   if (!Identificador(coluna)) throw ParameterError("Coluna de contador inválida: " + coluna);
-  return "update proxcod set " + coluna + " = case when coalesce(" + coluna + ", 0) <= 0 then 2 else " + coluna +
-         " + 1 end returning " + coluna + " - 1";
+  return "update proxcod set " + coluna + " = case when coalesce(" + coluna + ", 0) <= 0 then 2 else " +
+         coluna + " + 1 end returning " + coluna + " - 1";
 }
 
 int CodigoDevolvido(const Result& r) {
@@ -146,12 +171,13 @@ int CodigoDevolvido(const Result& r) {
 
 }  // namespace
 
-int ProximoCodigo(const std::string& coluna) { return CodigoDevolvido(ExecQueryParams(SqlProximoCodigo(coluna), {})); }
+int ProximoCodigo(const std::string& coluna) {
+  return CodigoDevolvido(ExecQueryParams(SqlProximoCodigo(coluna), {}));
+}
 
 int ProximoCodigo(Transacao& transacao, const std::string& coluna) {
   return CodigoDevolvido(transacao.Executa(SqlProximoCodigo(coluna)));
 }
-
 
 std::string NomeBiblioteca(int codigo) {
   if (codigo <= 0) return "";

@@ -17,8 +17,8 @@ namespace {
 
 // Type oids of the built-in types (pg_type.h).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-              kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
-              kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+              kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184, kNumeric = 1700;
 
 struct ResultGuard {
   PGresult* r;
@@ -94,9 +94,12 @@ class PgConnection final : public Connection {
         const std::int64_t i = v.AsInteger();
         return i >= INT32_MIN && i <= INT32_MAX ? kInt4 : kInt8;
       }
-      case Value::Kind::Real: return kFloat8;
-      case Value::Kind::Blob: return kBytea;
-      default: return 0;
+      case Value::Kind::Real:
+        return kFloat8;
+      case Value::Kind::Blob:
+        return kBytea;
+      default:
+        return 0;
     }
   }
 
@@ -133,7 +136,8 @@ class PgConnection final : public Connection {
  private:
   void Connect() {
     const char* keys[] = {"dbname", "user", "password", "fallback_application_name", nullptr};
-    const char* vals[] = {config_.conexao.c_str(), config_.usuario.empty() ? nullptr : config_.usuario.c_str(),
+    const char* vals[] = {config_.conexao.c_str(),
+                          config_.usuario.empty() ? nullptr : config_.usuario.c_str(),
                           config_.senha.empty() ? nullptr : config_.senha.c_str(), "kalmoro", nullptr};
     // Keys with a null value are skipped by libpq only at the end of the
     // list, so the list is compacted first.
@@ -208,24 +212,44 @@ class PgConnection final : public Connection {
 
   static void DescribeColumn(Oid type, int mod, Column& col) {
     switch (type) {
-      case kBool: ColumnFromDeclaredType("boolean", col); break;
-      case kBytea: ColumnFromDeclaredType("bytea", col); break;
-      case kInt8: ColumnFromDeclaredType("bigint", col); break;
+      case kBool:
+        ColumnFromDeclaredType("boolean", col);
+        break;
+      case kBytea:
+        ColumnFromDeclaredType("bytea", col);
+        break;
+      case kInt8:
+        ColumnFromDeclaredType("bigint", col);
+        break;
       case kInt2:
       case kInt4:
-      case kOid: ColumnFromDeclaredType("integer", col); break;
+      case kOid:
+        ColumnFromDeclaredType("integer", col);
+        break;
       case kFloat4:
-      case kFloat8: ColumnFromDeclaredType("double precision", col); break;
-      case kNumeric: ColumnFromDeclaredType("numeric", col); break;
-      case kDate: ColumnFromDeclaredType("date", col); break;
+      case kFloat8:
+        ColumnFromDeclaredType("double precision", col);
+        break;
+      case kNumeric:
+        ColumnFromDeclaredType("numeric", col);
+        break;
+      case kDate:
+        ColumnFromDeclaredType("date", col);
+        break;
       case kTimestamp:
-      case kTimestampTz: ColumnFromDeclaredType("timestamp", col); break;
+      case kTimestampTz:
+        ColumnFromDeclaredType("timestamp", col);
+        break;
       case kBpchar:
       case kVarchar:
         ColumnFromDeclaredType(mod >= 4 ? "varchar(" + std::to_string(mod - 4) + ")" : "text", col);
         break;
-      case kText: ColumnFromDeclaredType("text", col); break;
-      default: ColumnFromDeclaredType("text", col); col.declaredType = "oid " + std::to_string(type);
+      case kText:
+        ColumnFromDeclaredType("text", col);
+        break;
+      default:
+        ColumnFromDeclaredType("text", col);
+        col.declaredType = "oid " + std::to_string(type);
     }
   }
 
@@ -234,13 +258,16 @@ class PgConnection final : public Connection {
       case kInt2:
       case kInt4:
       case kInt8:
-      case kOid: return Value::Integer(std::atoll(text));
+      case kOid:
+        return Value::Integer(std::atoll(text));
       case kFloat4:
-      case kFloat8: return Value::Real(Value::Text(text).AsReal());
+      case kFloat8:
+        return Value::Real(Value::Text(text).AsReal());
       case kNumeric:
         if (!std::strpbrk(text, ".eEN")) return Value::Integer(std::atoll(text));
         return Value::Real(Value::Text(text).AsReal());
-      case kBool: return Value::Integer(text[0] == 't' ? 1 : 0);
+      case kBool:
+        return Value::Integer(text[0] == 't' ? 1 : 0);
       case kBytea: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
@@ -248,7 +275,8 @@ class PgConnection final : public Connection {
         PQfreemem(bytes);
         return Value::Blob(std::move(out));
       }
-      default: return Value::Text(std::string(text, length));
+      default:
+        return Value::Text(std::string(text, length));
     }
   }
 

@@ -16,7 +16,9 @@ PooledConnection& PooledConnection::operator=(PooledConnection&& other) noexcept
   return *this;
 }
 
-PooledConnection::~PooledConnection() { Release(); }
+PooledConnection::~PooledConnection() {
+  Release();
+}
 
 void PooledConnection::Release(bool discard) {
   if (pool_ && connection_) pool_->GiveBack(std::move(connection_), discard);
@@ -122,6 +124,16 @@ void Pool::Close() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
+    total_ -= idleList_.size();
+    idle.swap(idleList_);
+  }
+  returned_.notify_all();
+}
+
+void Pool::DiscardIdle() {
+  std::deque<Idle> idle;
+  {
+    std::lock_guard lock(mutex_);
     total_ -= idleList_.size();
     idle.swap(idleList_);
   }

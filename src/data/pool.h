@@ -61,6 +61,10 @@ class Pool : public std::enable_shared_from_this<Pool> {
   // Closes the idle connections and refuses new loans; loans out close on return.
   void Close();
 
+  // Closes the idle connections and goes on lending (new ones are opened
+  // as needed); loans out are not affected.
+  void DiscardIdle();
+
  private:
   friend class PooledConnection;
   struct Idle {

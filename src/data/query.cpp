@@ -49,14 +49,17 @@ void LogErroSql(const std::string& titulo, const std::string& mensagem, const st
 }
 
 int CountQuery(const std::string& sql, const std::string& paramValue) {
-  return static_cast<int>(PrimeiroValor(Executa("CountQuery (Kalmoro)", sql, ParamValue(paramValue))).AsInteger());
+  return static_cast<int>(
+      PrimeiroValor(Executa("CountQuery (Kalmoro)", sql, ParamValue(paramValue))).AsInteger());
 }
 
 double FloatQuery(const std::string& sql) {
   return PrimeiroValor(Executa("FloatQuery (Kalmoro)", sql, {})).AsReal();
 }
 
-TDateTime DateQuery(const std::string& sql) { return DataHoraDeValor(PrimeiroValor(Executa("", sql, {}))); }
+TDateTime DateQuery(const std::string& sql) {
+  return DataHoraDeValor(PrimeiroValor(Executa("", sql, {})));
+}
 
 void StringQuery(const std::string& sql, std::string& resultado) {
   try {

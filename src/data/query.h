@@ -49,8 +49,12 @@ struct ArgumentoProc {
   std::string valor;
   bool inteiro = false;
 };
-inline ArgumentoProc ArgTexto(std::string v) { return {std::move(v), false}; }
-inline ArgumentoProc ArgInteiro(long long v) { return {std::to_string(v), true}; }
+inline ArgumentoProc ArgTexto(std::string v) {
+  return {std::move(v), false};
+}
+inline ArgumentoProc ArgInteiro(long long v) {
+  return {std::to_string(v), true};
+}
 
 // Runs a statement with any number of bound parameters and answers its rows
 // (RETURNING) and changed-row count; logged like ExecQuery.

@@ -59,7 +59,9 @@ void TQueryAux::Next() {
   }
 }
 
-bool TQueryAux::Eof() const { return eof_; }
+bool TQueryAux::Eof() const {
+  return eof_;
+}
 
 const Column& TQueryAux::Field(int posicao) const {
   if (posicao < 0 || posicao >= FieldCount()) {
@@ -88,19 +90,35 @@ const Value& TQueryAux::Valor(int posicao) const {
   return dados_.rows[linha_][posicao];
 }
 
-std::string TQueryAux::AsString(const std::string& nome) const { return Valor(Posicao(nome)).AsText(); }
-std::string TQueryAux::AsString(int posicao) const { return Apara(Valor(posicao).AsText()); }
+std::string TQueryAux::AsString(const std::string& nome) const {
+  return Valor(Posicao(nome)).AsText();
+}
+std::string TQueryAux::AsString(int posicao) const {
+  return Apara(Valor(posicao).AsText());
+}
 int TQueryAux::AsInteger(const std::string& nome) const {
   return static_cast<int>(Valor(Posicao(nome)).AsInteger());
 }
-int TQueryAux::AsInteger(int posicao) const { return static_cast<int>(Valor(posicao).AsInteger()); }
-std::int64_t TQueryAux::AsLargeInt(const std::string& nome) const { return Valor(Posicao(nome)).AsInteger(); }
-double TQueryAux::AsFloat(const std::string& nome) const { return Valor(Posicao(nome)).AsReal(); }
-double TQueryAux::AsFloat(int posicao) const { return Valor(posicao).AsReal(); }
+int TQueryAux::AsInteger(int posicao) const {
+  return static_cast<int>(Valor(posicao).AsInteger());
+}
+std::int64_t TQueryAux::AsLargeInt(const std::string& nome) const {
+  return Valor(Posicao(nome)).AsInteger();
+}
+double TQueryAux::AsFloat(const std::string& nome) const {
+  return Valor(Posicao(nome)).AsReal();
+}
+double TQueryAux::AsFloat(int posicao) const {
+  return Valor(posicao).AsReal();
+}
 TDateTime TQueryAux::AsDateTime(const std::string& nome) const {
   return DataHoraDeValor(Valor(Posicao(nome)));
 }
-TDateTime TQueryAux::AsDateTime(int posicao) const { return DataHoraDeValor(Valor(posicao)); }
-bool TQueryAux::IsNull(const std::string& nome) const { return Valor(Posicao(nome)).IsNull(); }
+TDateTime TQueryAux::AsDateTime(int posicao) const {
+  return DataHoraDeValor(Valor(posicao));
+}
+bool TQueryAux::IsNull(const std::string& nome) const {
+  return Valor(Posicao(nome)).IsNull();
+}
 
 }  // namespace kalmoro::data

@@ -84,9 +84,10 @@ void IncluiDic(Connection& conexao, const Chamada& c) {
       const Value cod = r.rows[0][0];
       Params p = {{"cod", cod}, {"obra", c.obra}};
       if (!c.artigo.IsNull()) p.push_back({"artigo", c.artigo});
-      const Result existe = conexao.Execute("select count(*) from Dic_Obra where Dicionario = :cod and Obra = :obra" +
-                                                CondicaoArtigo(c, "") + CondicaoFlags(tipo, ""),
-                                            p);
+      const Result existe =
+          conexao.Execute("select count(*) from Dic_Obra where Dicionario = :cod and Obra = :obra" +
+                              CondicaoArtigo(c, "") + CondicaoFlags(tipo, ""),
+                          p);
       if (existe.rows[0][0].AsInteger() > 0) continue;
       std::string colunas = "Dicionario, Obra, Artigo", valores = ":cod, :obra, ";
       valores += c.artigo.IsNull() ? "null" : ":artigo";
@@ -104,10 +105,11 @@ void ExcluiPalavras(Connection& conexao, const Chamada& c) {
     for (const std::string& palavra : PalavrasDaLista(c.listas[tipo - 1])) {
       Params p = {{"w", Value::Text(palavra)}, {"obra", c.obra}};
       if (!c.artigo.IsNull()) p.push_back({"artigo", c.artigo});
-      conexao.Execute("delete from Dic_Obra where Obra = :obra and Dicionario in "
-                      "(select Codigo from dicionario where Palavra = :w)" +
-                          CondicaoArtigo(c, "") + CondicaoFlags(tipo, ""),
-                      p);
+      conexao.Execute(
+          "delete from Dic_Obra where Obra = :obra and Dicionario in "
+          "(select Codigo from dicionario where Palavra = :w)" +
+              CondicaoArtigo(c, "") + CondicaoFlags(tipo, ""),
+          p);
     }
   }
 }

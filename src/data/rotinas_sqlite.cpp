@@ -28,8 +28,8 @@ void FuncRemoveAcentos(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void FuncAutDesc(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3* db = sqlite3_context_db_handle(ctx);
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "select trim(Descricao) from Autoridades where Codigo = ?1", -1, &stmt, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "select trim(Descricao) from Autoridades where Codigo = ?1", -1, &stmt,
+                         nullptr) != SQLITE_OK) {
     sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
     return;
   }
@@ -55,7 +55,8 @@ void RegistraRotinasSqlite(sqlite3* db) {
   const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   sqlite3_create_function_v2(db, "remove_acentos", 1, det, nullptr, FuncRemoveAcentos, nullptr, nullptr,
                              nullptr);
-  sqlite3_create_function_v2(db, "FC_Aut_Desc", 4, SQLITE_UTF8, nullptr, FuncAutDesc, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "FC_Aut_Desc", 4, SQLITE_UTF8, nullptr, FuncAutDesc, nullptr, nullptr,
+                             nullptr);
 }
 
 }  // namespace kalmoro::data

@@ -84,9 +84,15 @@ class SqliteConnection final : public Connection {
       const Value& v = *values[index - 1];
       int rc = SQLITE_OK;
       switch (v.kind()) {
-        case Value::Kind::Null: rc = sqlite3_bind_null(stmt, i); break;
-        case Value::Kind::Integer: rc = sqlite3_bind_int64(stmt, i, v.AsInteger()); break;
-        case Value::Kind::Real: rc = sqlite3_bind_double(stmt, i, v.AsReal()); break;
+        case Value::Kind::Null:
+          rc = sqlite3_bind_null(stmt, i);
+          break;
+        case Value::Kind::Integer:
+          rc = sqlite3_bind_int64(stmt, i, v.AsInteger());
+          break;
+        case Value::Kind::Real:
+          rc = sqlite3_bind_double(stmt, i, v.AsReal());
+          break;
         case Value::Kind::Text:
           rc = sqlite3_bind_text64(stmt, i, v.raw().data(), v.raw().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
           break;
@@ -137,7 +143,8 @@ class SqliteConnection final : public Connection {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, c));
         return Value::Blob(p ? std::string(p, sqlite3_column_bytes(stmt, c)) : std::string());
       }
-      default: return Value();
+      default:
+        return Value();
     }
   }
 

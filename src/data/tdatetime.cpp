@@ -69,7 +69,9 @@ TDateTime ParaTDateTime(const DataHora& d) {
   return CodificaDataHora(d.ano, d.mes, d.dia, d.hora, d.minuto, d.segundo, d.milissegundo);
 }
 
-TDateTime AgoraTDateTime() { return ParaTDateTime(HoraLocalAgora()); }
+TDateTime AgoraTDateTime() {
+  return ParaTDateTime(HoraLocalAgora());
+}
 
 bool LeDataHora(std::string_view s, TDateTime& resultado) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -126,9 +128,11 @@ bool LeDataHora(std::string_view s, TDateTime& resultado) {
 
 TDateTime DataHoraDeValor(const Value& v) {
   switch (v.kind()) {
-    case Value::Kind::Null: return 0;
+    case Value::Kind::Null:
+      return 0;
     case Value::Kind::Integer:
-    case Value::Kind::Real: return v.AsReal();
+    case Value::Kind::Real:
+      return v.AsReal();
     default: {
       TDateTime t = 0;
       return LeDataHora(v.raw(), t) ? t : 0;

@@ -27,13 +27,30 @@ namespace {
 
 char32_t Dobra(char32_t c) {
   switch (c) {
-    case U'À': case U'Á': case U'Â': case U'Ã': return U'A';
-    case U'Ç': return U'C';
-    case U'È': case U'É': case U'Ê': return U'E';
-    case U'Ì': case U'Í': return U'I';
-    case U'Ò': case U'Ó': case U'Ô': case U'Õ': return U'O';
-    case U'Ú': case U'Ü': return U'U';
-    default: return c;
+    case U'À':
+    case U'Á':
+    case U'Â':
+    case U'Ã':
+      return U'A';
+    case U'Ç':
+      return U'C';
+    case U'È':
+    case U'É':
+    case U'Ê':
+      return U'E';
+    case U'Ì':
+    case U'Í':
+      return U'I';
+    case U'Ò':
+    case U'Ó':
+    case U'Ô':
+    case U'Õ':
+      return U'O';
+    case U'Ú':
+    case U'Ü':
+      return U'U';
+    default:
+      return c;
   }
 }
 

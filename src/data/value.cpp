@@ -63,20 +63,27 @@ std::string FormataReal(double v) {
 
 std::string Value::AsText() const {
   switch (kind_) {
-    case Kind::Null: return "";
-    case Kind::Integer: return std::to_string(integer_);
-    case Kind::Real: return FormataReal(real_);
+    case Kind::Null:
+      return "";
+    case Kind::Integer:
+      return std::to_string(integer_);
+    case Kind::Real:
+      return FormataReal(real_);
     case Kind::Text:
-    case Kind::Blob: return text_;
+    case Kind::Blob:
+      return text_;
   }
   return "";
 }
 
 std::int64_t Value::AsInteger() const {
   switch (kind_) {
-    case Kind::Null: return 0;
-    case Kind::Integer: return integer_;
-    case Kind::Real: return std::isfinite(real_) ? static_cast<std::int64_t>(real_) : 0;
+    case Kind::Null:
+      return 0;
+    case Kind::Integer:
+      return integer_;
+    case Kind::Real:
+      return std::isfinite(real_) ? static_cast<std::int64_t>(real_) : 0;
     case Kind::Text:
     case Kind::Blob: {
       // "12.7" reads as 12, like a numeric text column read as an integer.
@@ -84,7 +91,8 @@ std::int64_t Value::AsInteger() const {
       const char* b = InicioNumero(text_);
       const char* e = text_.data() + text_.size();
       auto res = std::from_chars(b, e, i);
-      if (res.ec == std::errc() && (res.ptr == e || (*res.ptr != '.' && *res.ptr != 'e' && *res.ptr != 'E'))) {
+      if (res.ec == std::errc() &&
+          (res.ptr == e || (*res.ptr != '.' && *res.ptr != 'e' && *res.ptr != 'E'))) {
         return i;
       }
       const double d = LeReal(text_);
@@ -96,11 +104,15 @@ std::int64_t Value::AsInteger() const {
 
 double Value::AsReal() const {
   switch (kind_) {
-    case Kind::Null: return 0;
-    case Kind::Integer: return static_cast<double>(integer_);
-    case Kind::Real: return real_;
+    case Kind::Null:
+      return 0;
+    case Kind::Integer:
+      return static_cast<double>(integer_);
+    case Kind::Real:
+      return real_;
     case Kind::Text:
-    case Kind::Blob: return LeReal(text_);
+    case Kind::Blob:
+      return LeReal(text_);
   }
   return 0;
 }

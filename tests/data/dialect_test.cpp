@@ -1,11 +1,12 @@
 // Condition builders, dates and counters on both engines.
+#include "data/dialect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <thread>
 
-#include "data/dialect.h"
 #include "data/erro_banco.h"
 #include "data/query.h"
 #include "data/transacao.h"
@@ -25,11 +26,11 @@ TEST_P(Dialeto, ConditionsFoldAccentsOnBothSides) {
     int esperado;
   };
   const Caso casos[] = {
-      {CondLike("Titulo", "  ação "), 4},     // starts with, blanks around the text
+      {CondLike("Titulo", "  ação "), 4},  // starts with, blanks around the text
       {CondLike("Titulo", "ACAO"), 4},
       {CondLike("Titulo", "reacao"), 1},
       {CondContem("Titulo", "reação"), 2},
-      {CondContem("Titulo", "ÇÃ"), 5},         // folded to CA, which "Acao direta" holds too
+      {CondContem("Titulo", "ÇÃ"), 5},  // folded to CA, which "Acao direta" holds too
       {CondIgual("Titulo", " acao "), 1},
       {CondIgual("Titulo", "Ação coletiva"), 1},
   };

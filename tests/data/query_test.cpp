@@ -1,10 +1,11 @@
 // The query functions, TQueryAux and the error log, on both engines.
+#include "data/query.h"
+
 #include <gtest/gtest.h>
 
 #include "data/dialect.h"
 #include "data/erro_banco.h"
 #include "data/pool.h"
-#include "data/query.h"
 #include "data/query_aux.h"
 #include "support/banco_teste.h"
 
@@ -40,7 +41,8 @@ TEST_P(Query, ScalarsReadTheFirstColumnOfTheFirstRow) {
   EXPECT_EQ(CountQuery("select Tipo from Obras order by Titulo"), 7);
   EXPECT_DOUBLE_EQ(FloatQuery("select sum(Tipo) * 1.5 from Obras"), 12.0);
   EXPECT_EQ(StringQuery("select Titulo from Obras order by Titulo desc"), "B");
-  EXPECT_DOUBLE_EQ(DateQuery("select max(Data_Cadastro) from Obras"), CodificaDataHora(2026, 12, 15, 13, 30, 0));
+  EXPECT_DOUBLE_EQ(DateQuery("select max(Data_Cadastro) from Obras"),
+                   CodificaDataHora(2026, 12, 15, 13, 30, 0));
 }
 
 TEST_P(Query, OnlyTheExactTextSemParametroMeansNoParameter) {

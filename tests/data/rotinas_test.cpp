@@ -21,19 +21,23 @@ std::vector<ArgumentoProc> Argumentos(int obra, const std::vector<std::string>& 
 }
 
 int Linhas(const std::string& palavra, const std::string& condicao) {
-  return CountQuery("select count(*) from Dic_Obra d, dicionario w where d.Dicionario = w.Codigo and w.Palavra = " +
-                    std::string("'") + palavra + "' and " + condicao);
+  return CountQuery(
+      "select count(*) from Dic_Obra d, dicionario w where d.Dicionario = w.Codigo and w.Palavra = " +
+      std::string("'") + palavra + "' and " + condicao);
 }
 
 TEST_P(Rotinas, IncluiDicFilesEachWordUnderItsKind) {
   // kinds 1..9: general, title, subject, author, publisher, ...
-  ExecProc("Inclui_Dic", Argumentos(10, {"LISBOA", "HISTORIA,PORTUGAL,HISTORIA", "PORTUGAL", "", "ATICA"}, 0));
+  ExecProc("Inclui_Dic",
+           Argumentos(10, {"LISBOA", "HISTORIA,PORTUGAL,HISTORIA", "PORTUGAL", "", "ATICA"}, 0));
   EXPECT_EQ(CountQuery("select count(*) from dicionario"), 4);
   EXPECT_EQ(Linhas("HISTORIA", "d.Obra = 10 and d.Titulo = 1 and d.Artigo is null"), 1);
   EXPECT_EQ(Linhas("PORTUGAL", "d.Titulo = 1"), 1);
   EXPECT_EQ(Linhas("PORTUGAL", "d.Assunto = 1"), 1);
   EXPECT_EQ(Linhas("ATICA", "d.Editora = 1 and d.Titulo = 0"), 1);
-  EXPECT_EQ(Linhas("LISBOA", "d.Titulo + d.Assunto + d.Autor + d.Editora + d.Serie + d.ISBN + d.Idioma + d.Resumo = 0"), 1);
+  EXPECT_EQ(Linhas("LISBOA",
+                   "d.Titulo + d.Assunto + d.Autor + d.Editora + d.Serie + d.ISBN + d.Idioma + d.Resumo = 0"),
+            1);
   // Again: nothing doubles. An article keeps rows of its own.
   ExecProc("Inclui_Dic", Argumentos(10, {"LISBOA", "HISTORIA"}, 0));
   ExecProc("Inclui_Dic", Argumentos(10, {"", "HISTORIA"}, 77));

@@ -1,10 +1,11 @@
 // Pure helpers of the data layer: folding, quoting, parameters, dates.
+#include "data/texto.h"
+
 #include <gtest/gtest.h>
 
 #include "data/erro_banco.h"
 #include "data/sql_params.h"
 #include "data/tdatetime.h"
-#include "data/texto.h"
 #include "data/value.h"
 
 namespace kalmoro::data {
@@ -39,11 +40,18 @@ TEST(TranslateParams, RewritesNamedParametersAndLeavesTextAlone) {
   };
   const Caso casos[] = {
       {"select :pValue", "select ?1", "select $1", {"pValue"}},
-      {"x = :a and y = :B and z = :A", "x = ?1 and y = ?2 and z = ?1", "x = $1 and y = $2 and z = $1", {"a", "B"}},
-      {"select ':nao', \":nem\" -- :comentario\n, :sim", "select ':nao', \":nem\" -- :comentario\n, ?1",
-       "select ':nao', \":nem\" -- :comentario\n, $1", {"sim"}},
+      {"x = :a and y = :B and z = :A",
+       "x = ?1 and y = ?2 and z = ?1",
+       "x = $1 and y = $2 and z = $1",
+       {"a", "B"}},
+      {"select ':nao', \":nem\" -- :comentario\n, :sim",
+       "select ':nao', \":nem\" -- :comentario\n, ?1",
+       "select ':nao', \":nem\" -- :comentario\n, $1",
+       {"sim"}},
       {"select a::int, /* :x */ :p1", "select a::int, /* :x */ ?1", "select a::int, /* :x */ $1", {"p1"}},
-      {"select $$ :x $$, 'it''s :y', :z", "select $$ :x $$, 'it''s :y', ?1", "select $$ :x $$, 'it''s :y', $1",
+      {"select $$ :x $$, 'it''s :y', :z",
+       "select $$ :x $$, 'it''s :y', ?1",
+       "select $$ :x $$, 'it''s :y', $1",
        {"z"}},
       {"select 10:20", "select 10:20", "select 10:20", {}},
   };

@@ -1,4 +1,6 @@
 // Transactions, the pool and the engines' connection handling.
+#include "data/transacao.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "data/pool.h"
 #include "data/query.h"
 #include "data/query_aux.h"
-#include "data/transacao.h"
 #include "support/banco_teste.h"
 
 namespace kalmoro::data {
@@ -52,13 +53,16 @@ TEST_P(Transacoes, AnyNumberOfNamedParameters) {
   Transacao t;
   EXPECT_EQ(t.Escalar(sql, p).AsInteger(), 820);
   // The same name twice, names in any letter case, a colon inside a literal.
-  EXPECT_EQ(t.Escalar("select :A || ':naoParametro' || :a", {{"a", Value::Text("x")}}).AsText(), "x:naoParametrox");
+  EXPECT_EQ(t.Escalar("select :A || ':naoParametro' || :a", {{"a", Value::Text("x")}}).AsText(),
+            "x:naoParametrox");
   EXPECT_THROW(t.Escalar("select 1", {{"sobra", Value::Integer(1)}}), ParameterError);
 }
 
 TEST_P(Transacoes, ColumnsDescribeThemselves) {
   PooledConnection c = ObtemConexao();
-  const Result r = c->Execute("select Codigo, Titulo, Notas, Data_Cadastro, count(*) as N from Obras group by Codigo, Titulo, Notas, Data_Cadastro");
+  const Result r = c->Execute(
+      "select Codigo, Titulo, Notas, Data_Cadastro, count(*) as N from Obras group by Codigo, Titulo, Notas, "
+      "Data_Cadastro");
   ASSERT_EQ(r.columns.size(), 5u);
   EXPECT_EQ(r.columns[0].type, ColumnType::Integer);
   EXPECT_EQ(r.columns[1].type, ColumnType::Text);

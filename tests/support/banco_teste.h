@@ -40,7 +40,7 @@ std::string NomeMotor(const ::testing::TestParamInfo<data::Motor>& info);
 
 }  // namespace kalmoro::teste
 
-#define KALMORO_TESTE_MOTORES(Suite)                                                                          \
-  INSTANTIATE_TEST_SUITE_P(Motores, Suite,                                                                    \
-                           ::testing::Values(::kalmoro::data::Motor::SQLite, ::kalmoro::data::Motor::PostgreSQL), \
-                           ::kalmoro::teste::NomeMotor)
+#define KALMORO_TESTE_MOTORES(Suite)                                                                         \
+  INSTANTIATE_TEST_SUITE_P(                                                                                  \
+      Motores, Suite, ::testing::Values(::kalmoro::data::Motor::SQLite, ::kalmoro::data::Motor::PostgreSQL), \
+      ::kalmoro::teste::NomeMotor)

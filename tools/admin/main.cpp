@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "alvo.h"
-#include "demo.h"
 #include "data/dialect.h"
+#include "demo.h"
 
 namespace {
 
