@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
+#include "data/clock.h"
 #include "data/connection.h"
 #include "data/erro_banco.h"
 #include "data/pool.h"
@@ -125,6 +127,23 @@ TEST_P(Transacoes, IdleConnectionsAreClosed) {
   AplicaLimitesPool(limites, false);
   EXPECT_EQ(limites.maxConexoes, 100u);
   EXPECT_EQ(limites.ociosidade, std::chrono::seconds(60));
+}
+
+TEST_P(Transacoes, PostgresSessionsUseTheLibraryTimeZone) {
+  if (!postgres()) GTEST_SKIP() << "PostgreSQL only";
+  const char* antes = std::getenv("TZ");
+  const std::string tz = antes ? antes : "";
+  DefineFusoHorario("America/Sao_Paulo");
+  ConfiguraBanco(config());  // new sessions
+  const std::string fuso = StringQuery("show timezone");
+  DefineFusoHorario("");
+  if (tz.empty()) {
+    unsetenv("TZ");
+  } else {
+    setenv("TZ", tz.c_str(), 1);
+  }
+  tzset();
+  EXPECT_EQ(fuso, "America/Sao_Paulo");
 }
 
 TEST_P(Transacoes, AConnectionEndedByTheServerIsReplacedOnTheNextCall) {
