@@ -135,8 +135,10 @@ class PgConnection final : public Connection {
 
  private:
   void Connect() {
-    const char* keys[] = {"dbname", "user", "password", "fallback_application_name", nullptr};
-    const char* vals[] = {config_.conexao.c_str(),
+    // A server that does not answer must not hang a caller (and the pool)
+    // for ever; the connection text may set another limit, as it comes later.
+    const char* keys[] = {"connect_timeout", "dbname", "user", "password", "fallback_application_name", nullptr};
+    const char* vals[] = {"15", config_.conexao.c_str(),
                           config_.usuario.empty() ? nullptr : config_.usuario.c_str(),
                           config_.senha.empty() ? nullptr : config_.senha.c_str(), "kalmoro", nullptr};
     // Keys with a null value are skipped by libpq only at the end of the

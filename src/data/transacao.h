@@ -4,7 +4,10 @@
 // Commit rolls back, so an exception between statements never leaves half a
 // change. Statements bind any number of named parameters; a failed statement
 // is logged like ExecQuery and raised again (the scope then only rolls back).
-// One scope belongs to one thread.
+// Statements meant to be part of the change go through the scope; the
+// one-statement query functions take other connections (on SQLite a write
+// there waits for the scope's lock: use ProximoCodigo(Transacao&, ...) and
+// the scope's own methods inside a scope). One scope belongs to one thread.
 #include <cstdint>
 #include <string>
 #include <vector>
