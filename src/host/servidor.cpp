@@ -32,7 +32,9 @@
 #include "host/timers.h"
 #include "host/unidade_systemd.h"
 #include "kalmoro/version.h"
+#include "patron/web_consulta_busca.h"
 #include "search/busca_service.h"
+#include "search/portal.h"
 #include "services/dispatch.h"
 
 namespace kalmoro::host {
@@ -252,6 +254,8 @@ int ExecutaServidor(const std::vector<std::string>& args, const OpcoesExecucao& 
     services::DefineOpcoesProtocolo(protocolo);
     services::RegistraServicos();
     search::RegistraBusca();
+    search::RegistraPortal();
+    patron::RegistraWebConsultaBusca();
   }
 
   // 5.

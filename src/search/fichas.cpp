@@ -1,0 +1,46 @@
+#include "search/fichas.h"
+
+#include "data/database.h"
+#include "data/query_aux.h"
+#include "data/xml.h"
+#include "search/fichas_apoio.h"
+#include "search/fichas_pagina.h"
+#include "search/fichas_registros.h"
+
+namespace kalmoro::search {
+
+std::string MontaFichas(int tamanhoPagina, const std::string& sPagina, bool bPortal) {
+  return PercorrePagina(tamanhoPagina, sPagina, bPortal, [](pugi::xml_node raiz, int tipo, int codigo, int registro) {
+    switch (tipo) {
+      case kPeriodico: FichaPeriodico(raiz, codigo, registro); break;
+      case kMonografia: FichaMonografia(raiz, codigo, registro); break;
+      case kLegislacao: FichaLegislacao(raiz, codigo, registro); break;
+      case kArtigo: FichaArtigo(raiz, codigo, registro); break;
+      case kCapitulo: FichaCapitulo(raiz, codigo, registro); break;
+      default: break;
+    }
+  });
+}
+
+std::string MontaFichasAutoridade(int tamanhoPagina, const std::string& sPagina) {
+  const TextoPagina pagina = LeTextoPagina(sPagina);
+  pugi::xml_document doc;
+  pugi::xml_node raiz = doc.append_child("Pagina");
+  int registro = tamanhoPagina * (pagina.numero - 1);
+  for (const std::string& entrada : pagina.entradas) {
+    ++registro;
+    const std::string cod = std::to_string(LeInteiro(entrada));
+    data::TQueryAux q;
+    q.OpenQuery("SELECT A.Codigo, A.Tipo, A.Descricao, " + data::RotinaBanco("FC_AUT_DESC") +
+                "(A.Codigo, '', '', 1) as DESCRICAO_FULL FROM Autoridades A WHERE A.Codigo = " + cod);
+    if (q.Eof()) continue;
+    pugi::xml_node ficha = AdicionaCampo(raiz, "Ficha", {{"Registro", std::to_string(registro)}});
+    AdicionaCampo(ficha, "CODIGO", {{"Valor", q.AsString("Codigo")}});
+    AdicionaCampo(ficha, "TITULO",
+                  {{"Tipo", q.AsString("Tipo")}, {"Desc_Princ", q.AsString("Descricao")},
+                   {"Valor", q.AsString("DESCRICAO_FULL")}});
+  }
+  return data::TextoXml(doc);
+}
+
+}  // namespace kalmoro::search
