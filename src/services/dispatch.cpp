@@ -7,6 +7,7 @@
 #include "services/erros.h"
 #include "services/mensagem.h"
 #include "services/registro.h"
+#include "services/dbserv/dbserv.h"
 #include "services/servsql/servsql.h"
 
 namespace kalmoro::services {
@@ -35,6 +36,7 @@ void RegistraServicos() {
     ServLib();  // builds the catalogue now rather than on the first call
     RegistraOperacoesBasicas();
     servsql::RegistraServSQL();
+    dbserv::RegistraDBServ();
   });
 }
 

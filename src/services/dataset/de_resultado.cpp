@@ -93,6 +93,8 @@ Campo CampoDaColuna(const data::Result& r, std::size_t j) {
   return campo;
 }
 
+}  // namespace
+
 Valor ValorDoCampo(TipoDado tipo, const Value& v) {
   if (v.IsNull()) return {};
   switch (tipo) {
@@ -110,8 +112,6 @@ Valor ValorDoCampo(TipoDado tipo, const Value& v) {
     default: return v.AsText();
   }
 }
-
-}  // namespace
 
 std::vector<Campo> CamposDeResultado(const data::Result& resultado) {
   std::vector<Campo> campos;

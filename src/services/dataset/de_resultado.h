@@ -31,6 +31,9 @@ inline constexpr int kMaiorString = 8192;
 
 std::vector<Campo> CamposDeResultado(const data::Result& resultado);
 
+// One database value as a value of a field of type `tipo` (null stays null).
+Valor ValorDoCampo(TipoDado tipo, const data::Value& v);
+
 // Writes `resultado` as the dataset `nome` (rows in order), with the schema
 // block when `comEsquema`.
 void EscreveResultado(EscritorBin2& escritor, const std::string& nome, const data::Result& resultado,
