@@ -477,6 +477,11 @@ CREATE TABLE Assobra (
 );
 CREATE INDEX assobra_obra ON Assobra (Obra);
 CREATE INDEX assobra_autoridade ON Assobra (Autoridade);
+CREATE TABLE Autores (
+  Codigo {KEY},
+  Descricao VARCHAR(252),
+  Tipo INTEGER
+);
 CREATE TABLE Func_Autor (
   Codigo {KEY},
   Descricao VARCHAR(30),
