@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/query.h"
+#include "search/busca_pedido.h"
 #include "search/marc_rotas.h"
 
 namespace kalmoro::data {
@@ -104,6 +105,54 @@ class TDicionario {
   // commits on its own). Lets a bulk re-index commit many works at once.
   void UsaTransacao(data::Transacao* transacao) { transacao_ = transacao; }
 
+  // ---- search (busca_*.cpp, tabela_tmp.cpp) ----
+  // Result tables are real tables "TmpDic_" + yymmdd + "_" + 12 hex digits
+  // with one column Codigo. Tables a search creates and does not hand back
+  // (an exception ends it, or they served one step) are dropped before it
+  // returns.
+
+  // The SELECT of the codes that hold every word of `palavras` as a prefix
+  // of a dictionary word and every word of the phrases exactly, under kind
+  // `tipo` (0 any, 2-9 that kind, else general) in record mode `modo`; in
+  // modes 0 and 1 the record's MARC text must also hold every phrase. Empty
+  // when there is no term and no phrase.
+  std::string ConsultaCampo(const std::vector<std::string>& palavras, const std::vector<std::string>& frases,
+                            int modo, int tipo);
+  // Runs ConsultaCampo (at most `qtde` rows when > 0) and appends the codes
+  // to `lista`; answers how many it appended.
+  int BuscaLista(const std::vector<std::string>& palavras, const std::vector<std::string>& frases, int modo,
+                 int tipo, int qtde, std::vector<std::string>& lista);
+  // The multi-field search: the term limit (-1 and `msg`), then one or two
+  // MontaBusca passes. Answers the count or -1.
+  int ExecutaBusca(const PedidoBusca& pedido, std::string& tabObras, std::string& tabArtigos, std::string& msg);
+  // One boolean search in record mode `modo` into the works and articles
+  // tables (made or, with `trunca`, emptied); -1 when an insert failed.
+  int MontaBusca(const PedidoBusca& pedido, bool trunca, int modo, std::string& tabObras, std::string& tabArtigos);
+  // Word search over legislation (works of type 2) narrowed by the norm,
+  // number, issuing body, signature date, summary and full text.
+  int ExecutaBuscaLegislacao(const PedidoBusca& pedido, const FiltroLegislacao& filtro, std::string& tabela,
+                             std::string& msg);
+  // Authorised headings (and those reached through a see-reference) whose
+  // description holds every word of more than two characters; `tipo` -1
+  // means the types 100, 110, 111, 130 and 150. `tabela` is set only when
+  // the answer comes from a table.
+  int BuscaAutoridade(const std::string& descricao, int tipo, std::string& tabela);
+  void GuardaCriterios(const CriteriosBusca& criterios);
+  // The SELECT of the works the kept criteria name (with `filtros`, also
+  // their years, material, language and the work filters); empty without
+  // criteria.
+  std::string SQLCriterios(bool filtros) const;
+  int ExecutaBuscaEspecifica(std::string& tabela, std::string& msg);
+
+  bool ExisteTabela(const std::string& nome) const;
+  // `nome` when it names an existing result table (emptied with `trunca`),
+  // else a new result table's name.
+  std::string PreparaTabelaTmp(const std::string& nome, bool trunca);
+  // True when the table is gone or never existed.
+  bool DescartaTabela(const std::string& nome);
+  static std::string NovoNomeTabelaTmp();
+  static bool EhNomeTabelaTmp(std::string_view nome);
+
   const ListasPalavras& Listas() const { return listas_; }
   const ListaPalavras& Lista(int tipo) const { return listas_.at(tipo - 1); }
   const std::vector<std::string>& StopWords() const { return stopWords_; }
@@ -123,6 +172,16 @@ class TDicionario {
 
   // Search state (the search operations' files).
   std::string VersaoSQLServer_;  // SQL Server only: empty on these engines
+  CriteriosBusca criterios_;
+  int consultasCampo_ = 0;                   // field queries of the current MontaBusca
+  std::vector<std::string> tabelasCriadas_;  // result tables this object made
+
+  std::string ConsultaCampoSQL(const std::vector<std::string>& palavras, const std::vector<std::string>& frases,
+                               int modo, int tipo, bool colunaArtigo);
+  std::string MontaConsulta(const PedidoBusca& pedido, int modo, bool colunaArtigo, InfoConsulta& info);
+  std::string CriaTabelaTmp(const std::string& prefixoIndice, bool tablespace);
+  // Drops the tables made since tabelasCriadas_ held `marca` entries.
+  void DescartaCriadasDesde(size_t marca);
 };
 
 }  // namespace kalmoro::search
