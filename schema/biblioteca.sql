@@ -84,6 +84,7 @@ CREATE TABLE CfgBib_Web (
   Solic_Cons_Itens INTEGER,
   FICHA_EXIBE_CHAMADA INTEGER,
   FICHA_EXIBE_DATA_CAD INTEGER,
+  FICHA_EXIBE_ANO INTEGER,
   TIPO_TERMINAL INTEGER,
   RES_PER INTEGER,
   URL_WEB VARCHAR(252),
@@ -568,6 +569,15 @@ CREATE TABLE Pub_Com (
   Nota TEXT
 );
 CREATE INDEX pub_com_obra ON Pub_Com (Obra);
+CREATE TABLE Midias_Obras (
+  Codigo {KEY},
+  Obra INTEGER,
+  Tipo INTEGER,
+  Descricao VARCHAR(252),
+  Path VARCHAR(1000),
+  Publica INTEGER
+);
+CREATE INDEX midias_obras_obra ON Midias_Obras (Obra);
 CREATE TABLE MIDIAS_ART (
   Codigo {KEY},
   Artigo INTEGER,

@@ -54,6 +54,10 @@ std::size_t TamanhoPool();
 // Closes every idle connection and refuses new ones (shutdown).
 void EncerraBanco();
 
+// Closes every idle connection and goes on serving: the next calls open
+// fresh ones (after a database failure). Connections in use are untouched.
+void EsvaziaPool();
+
 Motor MotorAtual();
 int IndiceConexao();  // kIndicePG or kIndiceSQLite once configured
 
