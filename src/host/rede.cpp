@@ -3,12 +3,6 @@
 #include <thread>
 
 namespace kalmoro::host {
-namespace {
-
-constexpr std::chrono::milliseconds kOciosoSegundoPar{50000};
-
-}  // namespace
-
 Rede::Rede(OpcoesRede opcoes) : opcoes_(std::move(opcoes)), pool_(opcoes_.trabalhadores) {
   contexto_.pool = &pool_;
   contexto_.redes = opcoes_.redes;
@@ -38,7 +32,7 @@ void Rede::AbreHttp(int comunica, std::uint16_t porta) {
   o.endereco = opcoes_.endereco;
   o.porta = porta;
   o.compressaoPermitida = comunica == 0;
-  if (comunica == 1) o.ocioso = kOciosoSegundoPar;
+  if (comunica == 1) o.ocioso = opcoes_.ociosoSegundoPar;
   auto servidor = std::make_unique<ServidorHttp>(io_, contexto_, o);
   servidor->Abre();
   http_ = std::move(servidor);

@@ -26,6 +26,8 @@ struct OpcoesRede {
   std::size_t threadsIo = 2;
   std::size_t tamanhoMaximo = 64u * 1024u * 1024u;
   std::function<std::string()> paginaStatus;
+  // Idle limit of HTTP connections of the second pair (tests shorten it).
+  std::chrono::milliseconds ociosoSegundoPar{50000};
 };
 
 class Rede {

@@ -7,6 +7,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <thread>
 
 namespace kalmoro::host {
 namespace {
@@ -24,6 +25,7 @@ class RedeTest : public ::testing::Test {
     o.trabalhadores = 2;
     o.tamanhoMaximo = maximo;
     o.paginaStatus = [] { return std::string("<html>estado</html>"); };
+    o.ociosoSegundoPar = std::chrono::milliseconds(300);
     auto rede = std::make_unique<Rede>(o);
     rede->AbreTcp(comunica, 0);
     rede->AbreHttp(comunica, 0);
@@ -137,6 +139,24 @@ TEST_F(RedeTest, PeersOutsideTheAllowedNetworksAreClosedAndCounted) {
   auto s = Conecta(permitida->portaHttp());
   EXPECT_EQ(Pede(s, http::verb::get, "/").result_int(), 200u);
   EXPECT_EQ(permitida->contexto().recusados.load(), 0u);
+}
+
+// The second pair closes an idle HTTP connection; the first keeps it.
+TEST_F(RedeTest, SecondPairClosesIdleHttpConnections) {
+  for (int comunica : {0, 1}) {
+    SCOPED_TRACE(comunica);
+    auto rede = Abre("", 1 << 20, comunica);
+    auto s = Conecta(rede->portaHttp());
+    EXPECT_EQ(Pede(s, http::verb::get, "/").result_int(), 200u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    http::request<http::empty_body> req{http::verb::get, "/", 11};
+    req.set(http::field::host, "127.0.0.1");
+    boost::system::error_code ec;
+    http::write(s, req, ec);
+    http::response<http::string_body> res;
+    if (!ec) http::read(s, buffer_, res, ec);
+    EXPECT_EQ(static_cast<bool>(ec), comunica == 1) << ec.message();
+  }
 }
 
 TEST_F(RedeTest, ClosedListenersRefuseNewConnections) {
