@@ -84,15 +84,6 @@ void EsvaziaPool() {
   if (pool) pool->DiscardIdle();
 }
 
-void EsvaziaPool() {
-  std::shared_ptr<Pool> pool;
-  {
-    std::lock_guard lock(g_mutex);
-    pool = g_pool;
-  }
-  if (pool) pool->DiscardIdle();
-}
-
 Motor MotorAtual() {
   std::lock_guard lock(g_mutex);
   return g_config.motor;

@@ -140,14 +140,4 @@ void Pool::DiscardIdle() {
   returned_.notify_all();
 }
 
-void Pool::DiscardIdle() {
-  std::deque<Idle> idle;
-  {
-    std::lock_guard lock(mutex_);
-    total_ -= idleList_.size();
-    idle.swap(idleList_);
-  }
-  returned_.notify_all();
-}
-
 }  // namespace kalmoro::data

@@ -65,10 +65,6 @@ class Pool : public std::enable_shared_from_this<Pool> {
   // as needed); loans out are not affected.
   void DiscardIdle();
 
-  // Closes the idle connections and goes on lending (new ones are opened
-  // as needed); loans out are not affected.
-  void DiscardIdle();
-
  private:
   friend class PooledConnection;
   struct Idle {
