@@ -14,7 +14,7 @@ if [[ ! -f $dir/build.ninja ]]; then
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" \
     -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address" >/dev/null
 fi
-cmake --build "$dir" -j"$(nproc)" --target mensagem_fuzz
+cmake --build "$dir" -j"$(nproc)" --target mensagem_fuzz dataset_fuzz
 
 # Seed corpus: every binary message vector as raw bytes (TCP frames without
 # their length prefix).
@@ -33,3 +33,13 @@ mkdir -p "$corpus"
 echo "fuzz: mensagem_fuzz por ${segundos}s"
 (cd "$dir" && ./fuzz/mensagem_fuzz -max_total_time="$segundos" -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 "corpus-mensagem" "sementes" 2>&1 | tail -n 60)
+
+sementesDataset="$dir/sementes-dataset"
+rm -rf "$sementesDataset" && mkdir -p "$sementesDataset"
+for f in tests/vectors/dataset_*.hex; do
+  printf '%b' "$(tr -d ' \n\r' <"$f" | sed 's/../\\x&/g')" >"$sementesDataset/$(basename "$f" .hex)"
+done
+mkdir -p "$dir/corpus-dataset"
+echo "fuzz: dataset_fuzz por ${segundos}s"
+(cd "$dir" && ./fuzz/dataset_fuzz -max_total_time="$segundos" -rss_limit_mb=2048 -max_len=65536 \
+  -print_final_stats=1 "corpus-dataset" "sementes-dataset" 2>&1 | tail -n 60)
