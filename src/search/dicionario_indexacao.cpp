@@ -72,8 +72,11 @@ bool TDicionario::LePalavrasMarc(const std::string& xml) {
     // The stored text is UTF-8 in memory whatever its declaration names.
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8)) return false;
+    // pugixml accepts several top-level elements; a document has one.
+    int raizes = 0;
+    for (const pugi::xml_node no : doc.children()) raizes += no.type() == pugi::node_element;
     const pugi::xml_node raiz = doc.document_element();
-    if (!raiz) return false;
+    if (!raiz || raizes != 1) return false;
     for (const pugi::xml_node campo : raiz.children("DF")) {
       const std::string_view tag = campo.attribute("T").value();
       if (!rotas.TemTag(tag)) continue;
