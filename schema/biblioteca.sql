@@ -755,33 +755,39 @@ CREATE OR REPLACE FUNCTION kalmoro_palavras(lista text) RETURNS SETOF text
 -- Files the words of the nine lists (kinds 1 to 9) under a work (and
 -- article; 0 = the work itself): one dicionario row per word, one Dic_Obra
 -- row per word, record and kind, with the kind's flag set (kind 1: none).
+-- Calls for the same work wait for each other (two at once would both find a
+-- link missing and both add it), and new words go in as one sorted statement,
+-- so that two calls filing the same new words never wait for each other in
+-- opposite orders (a deadlock would fail one of them).
 CREATE OR REPLACE FUNCTION inclui_dic(p_obra integer, l1 text, l2 text, l3 text, l4 text, l5 text,
                                       l6 text, l7 text, l8 text, l9 text, p_artigo integer)
   RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   listas text[] := ARRAY[l1, l2, l3, l4, l5, l6, l7, l8, l9];
   art integer := nullif(p_artigo, 0);
-  k integer;
-  w text;
-  cod integer;
 BEGIN
-  FOR k IN 1..9 LOOP
-    FOR w IN SELECT DISTINCT p FROM kalmoro_palavras(listas[k]) AS p LOOP
-      INSERT INTO dicionario (palavra) VALUES (w) ON CONFLICT (palavra) DO NOTHING;
-      SELECT codigo INTO cod FROM dicionario WHERE palavra = w;
-      IF NOT EXISTS (SELECT 1 FROM dic_obra
-                      WHERE dicionario = cod AND obra = p_obra
-                        AND (artigo = art OR (artigo IS NULL AND art IS NULL))
-                        AND titulo = (k = 2)::integer AND assunto = (k = 3)::integer AND autor = (k = 4)::integer AND editora = (k = 5)::integer AND serie = (k = 6)::integer AND isbn = (k = 7)::integer AND idioma = (k = 8)::integer AND resumo = (k = 9)::integer) THEN
-        INSERT INTO dic_obra (dicionario, obra, artigo, titulo, assunto, autor, editora, serie, isbn, idioma, resumo)
-          VALUES (cod, p_obra, art, (k = 2)::integer, (k = 3)::integer, (k = 4)::integer, (k = 5)::integer,
-                  (k = 6)::integer, (k = 7)::integer, (k = 8)::integer, (k = 9)::integer);
-      END IF;
-    END LOOP;
-  END LOOP;
+  IF array_to_string(listas, '') = '' THEN
+    RETURN;
+  END IF;
+  PERFORM pg_advisory_xact_lock(hashtext('kalmoro_dic_obra'), p_obra);
+  INSERT INTO dicionario (palavra)
+    SELECT DISTINCT p FROM unnest(listas) AS l, kalmoro_palavras(l) AS p ORDER BY p
+    ON CONFLICT (palavra) DO NOTHING;
+  INSERT INTO dic_obra (dicionario, obra, artigo, titulo, assunto, autor, editora, serie, isbn, idioma, resumo)
+    SELECT d.codigo, p_obra, art, (w.k = 2)::integer, (w.k = 3)::integer, (w.k = 4)::integer, (w.k = 5)::integer,
+           (w.k = 6)::integer, (w.k = 7)::integer, (w.k = 8)::integer, (w.k = 9)::integer
+      FROM (SELECT DISTINCT k, p FROM generate_subscripts(listas, 1) AS k, kalmoro_palavras(listas[k]) AS p) w
+      JOIN dicionario d ON d.palavra = w.p
+     WHERE NOT EXISTS (SELECT 1 FROM dic_obra x
+                        WHERE x.dicionario = d.codigo AND x.obra = p_obra AND x.artigo IS NOT DISTINCT FROM art
+                          AND x.titulo = (w.k = 2)::integer AND x.assunto = (w.k = 3)::integer
+                          AND x.autor = (w.k = 4)::integer AND x.editora = (w.k = 5)::integer
+                          AND x.serie = (w.k = 6)::integer AND x.isbn = (w.k = 7)::integer
+                          AND x.idioma = (w.k = 8)::integer AND x.resumo = (w.k = 9)::integer);
 END $$;
 
--- Withdraws the listed words of each kind from a work (and article).
+-- Withdraws the listed words of each kind from a work (and article); waits
+-- for other calls on the same work, as inclui_dic does.
 CREATE OR REPLACE FUNCTION exclui_palavras(p_obra integer, l1 text, l2 text, l3 text, l4 text, l5 text,
                                            l6 text, l7 text, l8 text, l9 text, p_artigo integer)
   RETURNS void LANGUAGE plpgsql AS $$
@@ -790,6 +796,7 @@ DECLARE
   art integer := nullif(p_artigo, 0);
   k integer;
 BEGIN
+  PERFORM pg_advisory_xact_lock(hashtext('kalmoro_dic_obra'), p_obra);
   FOR k IN 1..9 LOOP
     CONTINUE WHEN coalesce(listas[k], '') = '';
     DELETE FROM dic_obra d USING dicionario w
