@@ -40,12 +40,15 @@ std::string PrimeiraAutoridade(const char* tabela, std::int64_t artigo) {
 
 }  // namespace
 
-TDBServ::TDBServ() : conexao_(data::ObtemConexao()) {}
+data::Connection& TDBServ::Conexao() {
+  if (!conexao_) conexao_ = data::ObtemConexao();
+  return *conexao_;
+}
 
 const dataset_service::EsquemaServico& TDBServ::Esquema() const { return DASchema1(); }
 
 std::string TDBServ::GetData(const std::string& pSQL, bool loadSchema, std::int32_t maxRecs) {
-  data::Result r = conexao_->Execute(pSQL);
+  data::Result r = Conexao().Execute(pSQL);
   if (maxRecs >= 0 && r.rows.size() > static_cast<std::size_t>(maxRecs)) r.rows.resize(maxRecs);
   dataset::EscritorBin2 w;
   dataset::EscreveResultado(w, "dataset", r, loadSchema);
@@ -53,7 +56,7 @@ std::string TDBServ::GetData(const std::string& pSQL, bool loadSchema, std::int3
 }
 
 std::string TDBServ::DatasetDoEsquema(const char* nome, const char* parametro, std::int32_t valor) {
-  return dataset_service::StreamDataset(*conexao_, DatasetObrigatorio(nome),
+  return dataset_service::StreamDataset(Conexao(), DatasetObrigatorio(nome),
                                         {{parametro, data::Value::Integer(valor)}}, false);
 }
 
@@ -66,12 +69,12 @@ std::string TDBServ::GetReserva(std::int32_t pUsuario) { return DatasetDoEsquema
 std::string TDBServ::GetPubCom(std::int32_t pObra) { return DatasetDoEsquema("PubCom", "pObra", pObra); }
 
 std::string TDBServ::GetArtigos(const std::string& pSQL, std::int32_t pNumero) {
-  const data::Result r = conexao_->Execute(pSQL, {{"pNumero", data::Value::Integer(pNumero)}});
+  const data::Result r = Conexao().Execute(pSQL, {{"pNumero", data::Value::Integer(pNumero)}});
   return dataset::StreamDeResultado(r, "Artigos");
 }
 
 std::string TDBServ::GetCodObras(const std::string& sql) {
-  const data::Result r = conexao_->Execute(sql);
+  const data::Result r = Conexao().Execute(sql);
   if (r.rows.size() > kMaxCodObras) return kEstourou;
   std::size_t obra = r.columns.size();
   for (std::size_t j = 0; j < r.columns.size(); ++j) {
@@ -96,7 +99,7 @@ std::string TDBServ::GetArtigosSel(std::int32_t codigo) {
   w.IniciaDataset("GetArtigosSel", campos, &esquema);
 
   const auto& d = DatasetObrigatorio("ArtigosSel");
-  const data::Result r = conexao_->Execute(d.sql, {{"pCodigo", data::Value::Integer(codigo)}});
+  const data::Result r = Conexao().Execute(d.sql, {{"pCodigo", data::Value::Integer(codigo)}});
   if (!r.rows.empty()) {
     dataset::Linha linha(campos.size());
     // The seven stored fields in the order of the dataset's statement.

@@ -10,8 +10,9 @@
 // is their job, as with ServSQL. Every other value from the client enters SQL
 // as an integer, through Aspas or bound.
 //
-// One instance per call; it takes a connection of the main database when
-// made and keeps it until the call ends. Not thread-safe (one call owns it).
+// One instance per call; it takes a connection of the main database the
+// first time an operation needs one (the query-layer operations never do)
+// and keeps it until the call ends. Not thread-safe (one call owns it).
 // Database errors travel to the client as error responses ("EDatabaseError"),
 // except in InsereFila and InsereFilaObra, which answer 0 and false.
 #include <cstdint>
@@ -29,10 +30,9 @@ inline constexpr std::size_t kMaxCodObras = 1300;
 
 class TDBServ : public dataset_service::ServicoDataset {
  public:
-  TDBServ();
-
   const dataset_service::EsquemaServico& Esquema() const override;
-  data::Connection& Conexao() override { return *conexao_; }
+  // Throws EDatabaseError when no connection can be had.
+  data::Connection& Conexao() override;
 
   // pSQL as the dataset "dataset", at most maxRecs rows (-1: all), with the
   // field definitions when loadSchema.
