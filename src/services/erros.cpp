@@ -1,5 +1,7 @@
 #include "services/erros.h"
 
+#include "data/erro_banco.h"
+
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -20,6 +22,7 @@ void RegistraTradutorExcecao(TradutorExcecao tradutor) {
 
 std::string ClasseDaExcecao(const std::exception& e) {
   if (auto* s = dynamic_cast<const ErroServico*>(&e)) return s->Classe();
+  if (dynamic_cast<const data::EDatabaseError*>(&e)) return "EDatabaseError";
   std::shared_lock trava(g_trava);
   for (const auto& t : Tradutores()) {
     if (auto classe = t(e)) return *classe;

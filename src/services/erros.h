@@ -1,8 +1,8 @@
 #pragma once
 // How an error raised inside an operation reaches the client: an exception
 // message with a class name and a text. `ErroServico` carries an explicit
-// class name; other exceptions are named by the translators registered here
-// (the data layer names its errors "EDatabaseError"), else "Exception".
+// class name; the data layer's errors are "EDatabaseError"; other exceptions
+// are named by the translators registered here, else "Exception".
 // Registration happens at start-up; naming is thread-safe.
 #include <functional>
 #include <optional>

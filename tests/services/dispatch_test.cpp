@@ -12,10 +12,12 @@
 #include <set>
 #include <thread>
 
+#include "data/erro_banco.h"
 #include "kalmoro/version.h"
 #include "services/erros.h"
 #include "services/mensagem.h"
 #include "services/registro.h"
+#include "substituicao.h"
 
 namespace kalmoro::services {
 namespace {
@@ -73,9 +75,17 @@ TEST(Basicas, NomesSemDiferencaDeMaiusculas) {
   EXPECT_EQ(resp.nomes.servico, "pesquisaservice");  // echoed as sent
 }
 
-// Every operation answers a call with default arguments: either a normal
-// response or, until its work lands, the "not available yet" exception;
-// never a decoding or lookup error.
+// Every operation answers a call with default arguments: a normal response,
+// the "not available yet" exception until its work lands, or the operation's
+// own refusal (no database here); never a decoding, lookup or encoding error
+// of the framework.
+bool ErroDoFramework(const std::string& texto) {
+  for (const char* inicio : {"Mensagem inválida", "Serviço desconhecido", "Operação desconhecida"}) {
+    if (texto.rfind(inicio, 0) == 0) return true;
+  }
+  return texto.find("incompatível com o tipo") != std::string::npos;
+}
+
 TEST(Catalogo, TodaOperacaoRespondeComArgumentosPadrao) {
   int operacoes = 0;
   for (const Servico& s : ServLib().Servicos()) {
@@ -87,8 +97,7 @@ TEST(Catalogo, TodaOperacaoRespondeComArgumentosPadrao) {
       // Operations that need the database answer its error: none is configured here.
       if (resp.excecao && resp.classe == "EDatabaseError") continue;
       if (resp.excecao) {
-        EXPECT_EQ(resp.texto, "Operação " + s.nome + "." + op.nome + " ainda não disponível")
-            << s.nome << "." << op.nome << ": " << resp.classe;
+        EXPECT_FALSE(ErroDoFramework(resp.texto)) << s.nome << "." << op.nome << ": " << resp.texto;
       } else {
         EXPECT_EQ(resp.nomes.operacao, op.nome + "Response");
       }
@@ -110,10 +119,10 @@ TEST(Catalogo, MesmoNomeEmServicosDiferentesTemAssinaturasProprias) {
 }
 
 TEST(Catalogo, InOutVoltaNaResposta) {
-  RegistraOperacao("DBServ", "GetNomeUsuario", [](Chamada& c) {
+  testes::SubstituiOperacao troca("DBServ", "GetNomeUsuario", [](Chamada& c) {
     c.Saida("codigo", c.Arg<std::int32_t>("codigo") + 1);
     c.Resultado(std::string("Ana"));
-  });
+  }, std::make_shared<FabricaPorChamada>([] { return std::make_unique<InstanciaServico>(); }));
   Resposta resp = Chama(Op("DBServ", "GetNomeUsuario"), {std::int32_t{7}});
   ASSERT_FALSE(resp.excecao) << resp.texto;
   EXPECT_EQ(resp.resultado, wire::Valor(wire::Texto{"Ana"}));
@@ -158,15 +167,13 @@ class Contada : public InstanciaServico {
 TEST(Erros, ErroNaOperacaoViraExcecaoSemResultadoParcialEInstanciaDevolvida) {
   static std::atomic<int> vivas{0};
   auto fabrica = std::make_shared<FabricaComVaga>([] { return std::make_unique<Contada>(vivas); });
-  RegistraServicos();
-  RegistraFabrica("OAI", fabrica);
-  RegistraOperacao("OAI", "OAI_PMH", [](Chamada& c) {
+  testes::SubstituiOperacao troca("OAI", "OAI_PMH", [](Chamada& c) {
     c.Resultado(std::string("meio caminho"));
     const std::string verbo = c.Arg<std::string>("sVerb");
     if (verbo == "banco") throw ErroServico("EDatabaseError", "Tabela inexistente");
     if (verbo == "outro") throw std::runtime_error("falhou à toa");
     if (verbo == "tipo") c.DefineResultado(std::int32_t{5});  // does not fit String: fails while encoding
-  });
+  }, fabrica);
   struct Caso {
     const char* verbo;
     const char* classe;
@@ -199,6 +206,7 @@ TEST(Erros, TradutorDaNomeAExcecoesDeOutrasCamadas) {
     return std::nullopt;
   });
   EXPECT_EQ(ClasseDaExcecao(ErroDeBanco("x")), "EDatabaseError");
+  EXPECT_EQ(ClasseDaExcecao(data::ConnectionError("x")), "EDatabaseError");
   EXPECT_EQ(ClasseDaExcecao(std::runtime_error("x")), "Exception");
   EXPECT_EQ(ClasseDaExcecao(ErroServico("EValidacao", "x")), "EValidacao");
 }
@@ -228,10 +236,8 @@ TEST(FabricaComVaga, DuasChamadasConcorrentesDeServSQL) {
   static std::condition_variable cv;
   static int dentro = 0;
   static std::set<InstanciaServico*> vistas;
-  RegistraServicos();
   auto fabrica = std::make_shared<FabricaComVaga>([] { return std::make_unique<Contada>(vivas); });
-  RegistraFabrica("ServSQL", fabrica);
-  RegistraOperacao("ServSQL", "CountQuery", [](Chamada& c) {
+  testes::SubstituiOperacao troca("ServSQL", "CountQuery", [](Chamada& c) {
     std::unique_lock trava(m);
     vistas.insert(c.Instancia());
     ++dentro;
@@ -239,7 +245,7 @@ TEST(FabricaComVaga, DuasChamadasConcorrentesDeServSQL) {
     // Both calls are inside at the same time before either answers.
     cv.wait_for(trava, std::chrono::seconds(10), [] { return dentro >= 2; });
     c.Resultado(std::int32_t{1});
-  });
+  }, fabrica);
   auto chamada = [] { return Chama(Op("ServSQL", "CountQuery"), {wire::Texto{"select 1"}, wire::Texto{}}); };
   auto a = std::async(std::launch::async, chamada);
   auto b = std::async(std::launch::async, chamada);
@@ -252,9 +258,8 @@ TEST(FabricaComVaga, DuasChamadasConcorrentesDeServSQL) {
 }
 
 TEST(Compressao, RespostaGrandeSoEhComprimidaQuandoOTransportePermite) {
-  RegistraServicos();
-  RegistraOperacao("Web_Consulta", "MontaFichas",
-                   [](Chamada& c) { c.Resultado(std::string(100000, 'a')); });
+  testes::SubstituiOperacao troca("Web_Consulta", "MontaFichas",
+                                  [](Chamada& c) { c.Resultado(std::string(100000, 'a')); });
   const Operacao& op = Op("Web_Consulta", "MontaFichas");
   std::string pedido = CodificaRequisicao(op, {wire::Texto{"[1]"}, false}, {}, {});
   std::string simples = ProcessaMensagemBinaria(pedido, {false});

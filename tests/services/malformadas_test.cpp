@@ -80,6 +80,8 @@ TEST(Malformadas, TabelaDeMensagensRuins) {
       {"ordinal fora da enumeração", Corpo("Web_Consulta", "DadosTabela", U32(99)), "ordinal 99"},
       {"array imenso",
        Corpo("Busca", "Busca", U32(0) + "\x01" + U32(0x7FFFFFFF)), "elementos além do fim"},
+      {"elementos demais",
+       Corpo("Busca", "Busca", U32(0) + "\x01" + U32(2u << 20) + std::string(8u << 20, '\0')), "demais"},
       {"binary imenso", Corpo("DBServ", "UpdateData", "\x01" + U32(0x7FFFFFFF)), "bytes além do fim"},
       {"compressão inválida", Cabecalho(1) + "\x78\x9C garbage", "comprimido"},
       {"compressão truncada", Cabecalho(1) + Comprime(Corpo("Portal", "Hello", "").substr(28)).substr(0, 6),

@@ -8,11 +8,16 @@ namespace kalmoro::services::wire {
 namespace {
 
 constexpr int kProfundidadeMaxima = 64;
+// Array elements one value may hold in all. A value in memory is some 50
+// bytes while a nil element is one byte on the wire, so without this cap a
+// value of nils would cost fifty times its size; real arrays are small.
+constexpr std::size_t kElementosMaximos = 1u << 20;
 
 struct Decodificador {
   Leitor& r;
   const OpcoesCodec& opcoes;
   int profundidade = 0;
+  std::size_t elementos = 0;
 
   bool Valor_(const Tipo& t, Valor& v);
   bool Campos(const Tipo& t, Estrutura& e);
@@ -220,6 +225,8 @@ bool Decodificador::Valor_(const Tipo& t, Valor& v) {
       if (n > r.Restante() / TamanhoMinimo(*t.elemento)) {
         return r.Falha("array de " + std::to_string(n) + " elementos além do fim");
       }
+      elementos += n;
+      if (elementos > kElementosMaximos) return r.Falha("elementos de array demais na mensagem");
       if (++profundidade > kProfundidadeMaxima) return r.Falha("valores aninhados demais");
       Lista l;
       l.itens.resize(n);
