@@ -113,6 +113,17 @@ TEST_P(Transacoes, ThePoolHandsEachConnectionToOneCallerAndWaitsWhenFull) {
   EXPECT_LE(TamanhoPool(), 2u);
 }
 
+TEST_P(Transacoes, EsvaziaPoolClosesIdleConnectionsAndGoesOn) {
+  PooledConnection emUso = ObtemConexao();
+  CountQuery("select 1");
+  EXPECT_EQ(TamanhoPool(), 2u);
+  EsvaziaPool();
+  EXPECT_EQ(TamanhoPool(), 1u);
+  EXPECT_EQ(CountQuery("select 1"), 1);
+  emUso.Release();
+  EXPECT_EQ(TamanhoPool(), 2u);
+}
+
 TEST_P(Transacoes, IdleConnectionsAreClosed) {
   ConfigBanco cfg = config();
   cfg.ociosidade = std::chrono::seconds(0);
