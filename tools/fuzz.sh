@@ -2,8 +2,8 @@
 # Builds the decoder fuzzers with clang (libFuzzer + AddressSanitizer) in
 # build-fuzz/ and runs each for a bounded time, seeded from the protocol
 # vectors. FUZZ_SECONDS sets the time per target (default 30, about a minute
-# for all of them). Fails when a
-# fuzzer finds a crash; the reproducer is left in build-fuzz/.
+# for all of them). Fails when a fuzzer finds a crash; the reproducer is left
+# in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 segundos="${FUZZ_SECONDS:-30}"
