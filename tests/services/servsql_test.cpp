@@ -154,6 +154,16 @@ TEST_P(ServSQLTest, DatabaseErrorsGoToTheClientAndNotToTheLog) {
   EXPECT_EQ(LogErros(), "");
 }
 
+TEST_P(ServSQLTest, AKeptConnectionCutByTheServerIsRenewed) {
+  if (!postgres()) GTEST_SKIP() << "a SQLite connection cannot be cut from outside";
+  TServSQL s;
+  const int pid = s.CountQuery("select pg_backend_pid()", kSem);
+  data::ObtemConexao()->Execute("select pg_terminate_backend(" + std::to_string(pid) + ")");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(s.CountQuery("select count(*) from sq_obras", kSem), 3);
+  EXPECT_NE(s.CountQuery("select pg_backend_pid()", kSem), pid);
+}
+
 TEST_P(ServSQLTest, TellsWhichDatabase) {
   TServSQL s;
   EXPECT_EQ(s.GetBaseServidor(), postgres() ? 3 : 4);
