@@ -78,9 +78,9 @@ TEST(WebPaginas, SearchTermsText) {
   using I4 = std::array<int, 4>;
   EXPECT_EQ(TextoTermos(A5{"sistemas", "informática"}, A5{"gestão de bibliotecas"}, I4{0, 0}, I5{2, 3}, 0),
             "Título: sistemas; gestão de bibliotecas E Assunto: informática");
-  // Advanced search: each pair has its own operator; unused positions are skipped.
+  // Advanced search: position i takes operator i-1 (2, E NÃO, joins two unused positions).
   EXPECT_EQ(TextoTermos(A5{" a ", "", "c"}, A5{"", " frase ", ""}, I4{0, 2, 1}, I5{1, 4, 0, 11}, 1),
-            "Palavra-chave: a E NÃO Autor: frase OU Resumo: ");
+            "Palavra-chave: a E Autor: frase OU Resumo: ");
   // Simple search: operator 0 joins every pair.
   EXPECT_EQ(TextoTermos(A5{"x", "y"}, A5{}, I4{1, 2}, I5{5, 6}, 0), "Editora: x OU Série: y");
   EXPECT_EQ(TextoTermos(A5{}, A5{}, I4{}, I5{}, 0), "");

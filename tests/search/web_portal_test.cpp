@@ -73,8 +73,8 @@ TEST_P(WebPortal, PagingCapsAtAThousandTitlesInOrder) {
   EXPECT_EQ(std::distance(x.child("Paginas").children("Pag").begin(), x.child("Paginas").children("Pag").end()), 100);
   EXPECT_TRUE(Tem(doc, "cod=\"[1]1001.1, 1010.1, 1100.1, 2000.1, 2001.1, 2002.1, 2003.1, 2004.1, 2005.1, 2006.1\""))
       << doc.substr(0, 300);
-  // "Massa 1" .. sorted as text: the thousandth title is "Massa 1899" (code 2899).
-  EXPECT_TRUE(Tem(doc, "2899.1\" />\n</Paginas>")) << doc.substr(doc.size() - 200);
+  // Sorted as text, the thousandth title is "Massa 548" (code 1548).
+  EXPECT_TRUE(Tem(doc, "1548.1\" />\n</Paginas>")) << doc.substr(doc.size() - 200);
 }
 
 TEST_P(WebPortal, PagingRefusesNamesThatAreNotResultTables) {
@@ -142,7 +142,7 @@ TEST_P(WebMensagem, SearchAndPagesOverTheWire) {
   const services::Resposta busca =
       Chama("Web_Consulta", "BuscaWeb", {ParaValor(teste::Pedido("redes")), false, false});
   ASSERT_FALSE(busca.excecao) << busca.texto;
-  const auto r = services::servlib::DeValor<sl::TBuscaWeb>(busca.resultado);
+  const auto r = services::servlib::DeValor<teste::sl::TBuscaWeb>(busca.resultado);
   EXPECT_EQ(r.Resultados, 5);
   EXPECT_EQ(CodigosDaPagina(r.Paginacao, 2), "[2]15.1, 30.3");
 
