@@ -228,6 +228,10 @@ ConfigLocal LeConfigLocal(const Registro& reg, const ConfigBase& base) {
     if (t != "0" && t != "1") throw erro("OrdemDeclaracao", "use \"0\" ou \"1\"");
     c.ordemDeclaracao = t == "1";
   }
+  if (const std::string t = Apara(texto("PermiteExecuteSQL")); !t.empty()) {
+    if (t != "0" && t != "1") throw erro("PermiteExecuteSQL", "use \"0\" ou \"1\"");
+    c.permiteExecuteSQL = t == "1";
+  }
 
   for (const ValorRegistro& v : reg.Valores(base.ChaveOpcoes())) {
     const auto campo = CamposOpcao().find(Minusculas(v.nome));

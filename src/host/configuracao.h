@@ -56,6 +56,7 @@ struct ConfigLocal {
   std::string fusoHorario;                                  // "FusoHorario": IANA zone, empty = machine's
   std::size_t tamanhoMaximoMensagem = 64u * 1024u * 1024u;  // "TamanhoMaximoMensagem"
   bool ordemDeclaracao = false;                             // "OrdemDeclaracao"
+  bool permiteExecuteSQL = false;                           // "PermiteExecuteSQL"
   data::OpcoesInstalacao opcoes;
 };
 

@@ -36,6 +36,7 @@
 #include "search/busca_service.h"
 #include "search/portal.h"
 #include "services/dispatch.h"
+#include "services/dataset_service/operacoes.h"
 
 namespace kalmoro::host {
 namespace {
@@ -252,6 +253,7 @@ int ExecutaServidor(const std::vector<std::string>& args, const OpcoesExecucao& 
     protocolo.ordemDeclaracao = estado->local.ordemDeclaracao;
     protocolo.tamanhoMaximo = estado->local.tamanhoMaximoMensagem;
     services::DefineOpcoesProtocolo(protocolo);
+    services::dataset_service::PermiteExecuteSQLCommand(estado->local.permiteExecuteSQL);
     services::RegistraServicos();
     search::RegistraBusca();
     search::RegistraPortal();

@@ -6,6 +6,7 @@
 #include "data/installation.h"
 #include "data/query_aux.h"
 #include "data/texto.h"
+#include "search/busca_texto.h"
 #include "search/dicionario.h"
 
 namespace kalmoro::search {
@@ -51,37 +52,6 @@ std::string Maiusculas(std::string_view texto) {
     } else {
       data::AcrescentaUtf8(out, data::Maiuscula(c));
     }
-  }
-  return out;
-}
-
-// The entries of a comma text as the search hands them: commas and blanks
-// separate, double quotes keep an entry whole.
-std::vector<std::string> EntradasVirgulas(std::string_view texto) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < texto.size()) {
-    while (i < texto.size() && (static_cast<unsigned char>(texto[i]) <= ' ' || texto[i] == ',')) ++i;
-    if (i >= texto.size()) break;
-    std::string entrada;
-    if (texto[i] == '"') {
-      ++i;
-      while (i < texto.size()) {
-        if (texto[i] == '"') {
-          if (i + 1 < texto.size() && texto[i + 1] == '"') {
-            entrada += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        entrada += texto[i++];
-      }
-    } else {
-      while (i < texto.size() && static_cast<unsigned char>(texto[i]) > ' ' && texto[i] != ',') entrada += texto[i++];
-    }
-    out.push_back(std::move(entrada));
   }
   return out;
 }

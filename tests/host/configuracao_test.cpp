@@ -333,7 +333,7 @@ TEST(Configuracao, OptionsAndOwnSettingsAreRead) {
   pasta.Escreve(
       "kalmoro.reg",
       "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC]\n"
-      "\"Trabalhadores\"=\"8\"\n\"RedesPermitidas\"=\"10.0.0.0/8\"\n\"OrdemDeclaracao\"=\"1\"\n"
+      "\"Trabalhadores\"=\"8\"\n\"RedesPermitidas\"=\"10.0.0.0/8\"\n\"OrdemDeclaracao\"=\"1\"\n\"PermiteExecuteSQL\"=\"1\"\n"
       "\"TamanhoMaximoMensagem\"=\"1048576\"\n\"UsuBase\"=\"kalmoro\"\n"
       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norda\\Biblioteca\\TC\\Opcoes]\n"
       "\"Inst_PoolReduzido\"=\"1\"\n\"inst_multaempontos\"=\"3\"\n\"Inst_PrefixoAviso\"=\"[Bib] \"\n"
@@ -343,6 +343,7 @@ TEST(Configuracao, OptionsAndOwnSettingsAreRead) {
   EXPECT_EQ(c.trabalhadores, 8);
   EXPECT_EQ(c.redesPermitidas, "10.0.0.0/8");
   EXPECT_TRUE(c.ordemDeclaracao);
+  EXPECT_TRUE(c.permiteExecuteSQL);
   EXPECT_EQ(c.tamanhoMaximoMensagem, 1048576u);
   EXPECT_EQ(c.usuBase, "kalmoro");
   EXPECT_TRUE(c.opcoes.PoolReduzido);

@@ -10,6 +10,7 @@
 #include "data/versao.h"
 #include "services/catalogo.h"
 #include "services/dataset/leitor_bin2.h"
+#include "services/dataset_service/operacoes.h"
 #include "services/dbserv/dbserv.h"
 #include "services/dispatch.h"
 #include "services/mensagem.h"
@@ -223,6 +224,14 @@ TEST_P(DBServMensagemTest, CallsOverTheWire) {
   r = Chama("ExecuteSQLCommand", {wire::Texto{"delete from Outrusu", false}});
   EXPECT_TRUE(r.excecao);
   EXPECT_EQ(Conta("select count(*) from Outrusu"), 1);
+
+  // An installation that turns it on runs the statement.
+  dataset_service::PermiteExecuteSQLCommand(true);
+  r = Chama("ExecuteSQLCommand", {wire::Texto{"delete from Outrusu", false}});
+  dataset_service::PermiteExecuteSQLCommand(false);
+  ASSERT_FALSE(r.excecao) << r.texto;
+  EXPECT_EQ(std::get<std::int32_t>(r.resultado.v), 1);
+  EXPECT_EQ(Conta("select count(*) from Outrusu"), 0);
 }
 
 KALMORO_TESTE_MOTORES(DBServOperacoesTest);
