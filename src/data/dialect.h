@@ -35,7 +35,7 @@ std::string CondLike(const std::string& coluna, const std::string& texto);
 std::string CondContem(const std::string& coluna, const std::string& texto);
 std::string CondIgual(const std::string& coluna, const std::string& texto);
 
-// A date formatted with a Delphi-style pattern (yyyy yy mm dd hh nn ss zzz;
+// A date formatted with the desktop clients' date pattern (yyyy yy mm dd hh nn ss zzz;
 // "mm" right after "hh:" is minutes).
 std::string FormataDataHora(const std::string& formato, TDateTime t);
 

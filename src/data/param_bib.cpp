@@ -182,7 +182,7 @@ const std::array<const DefParamBib*, kUltimoParamBib + 1>& Indice() {
   return indice;
 }
 
-// Delphi-style rounding of a variant: to nearest, halves to even.
+// Rounding of a numeric value as the desktop clients do it: to nearest, halves to even.
 int Arredonda(double v) {
   if (!(v > std::numeric_limits<int>::min() && v < std::numeric_limits<int>::max())) return 0;
   return static_cast<int>(std::nearbyint(v));

@@ -42,7 +42,7 @@ bool DataValida(int y, int m, int d) {
 TDateTime CodificaDataHora(int ano, int mes, int dia, int hora, int minuto, int segundo, int milissegundo) {
   const double dias = static_cast<double>(DiasDesde1970(ano, mes, dia) + kDias1899a1970);
   const double fracao = (hora * 3600000.0 + minuto * 60000.0 + segundo * 1000.0 + milissegundo) / 86400000.0;
-  // Before 1899 the fraction counts away from zero, as Delphi keeps it.
+  // Before 1899 the fraction counts away from zero, as the desktop clients keep it.
   return dias >= 0 ? dias + fracao : dias - fracao;
 }
 
