@@ -23,21 +23,6 @@ const T& Posicao(const std::vector<T>& v, int i) {
   return v[static_cast<size_t>(i)];
 }
 
-CriteriosBusca CriteriosWeb(const sl::TCmpVorn& c) {
-  // The web form's criteria: years, language and material are not used here.
-  CriteriosBusca k;
-  k.sClassificacao = c.sClassificacao;
-  k.sTombo = c.sTombo;
-  k.sNotas = c.sNotas;
-  k.sResumo = c.sResumo;
-  k.sCmpOpcEx = c.sCmpOpcEx;
-  k.sTblOpcEx = c.sTblOpcEx;
-  k.sDataIni = c.sDataIni;
-  k.sDataFim = c.sDataFim;
-  k.opSQL = c.opSQL;
-  k.opSubSQL = c.opSubSQL;
-  return k;
-}
 
 CriteriosBusca CriteriosCompletos(const sl::TCmpVorn& c) {
   CriteriosBusca k = CriteriosWeb(c);
@@ -76,6 +61,21 @@ FiltrosBusca LeFiltros(services::Chamada& c) {
 void RegistraUmaVez();
 
 }  // namespace
+
+CriteriosBusca CriteriosWeb(const sl::TCmpVorn& c) {
+  CriteriosBusca k;
+  k.sClassificacao = c.sClassificacao;
+  k.sTombo = c.sTombo;
+  k.sNotas = c.sNotas;
+  k.sResumo = c.sResumo;
+  k.sCmpOpcEx = c.sCmpOpcEx;
+  k.sTblOpcEx = c.sTblOpcEx;
+  k.sDataIni = c.sDataIni;
+  k.sDataFim = c.sDataFim;
+  k.opSQL = c.opSQL;
+  k.opSubSQL = c.opSubSQL;
+  return k;
+}
 
 PedidoBusca MontaPedido(const PosicoesBusca& pos, const FiltrosBusca& f) {
   PedidoBusca p;

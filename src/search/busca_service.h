@@ -21,6 +21,10 @@ namespace kalmoro::search {
 
 namespace sl = services::servlib;
 
+// The criteria of the web search form (TCmpVorn without its years,
+// language and material, which the web search does not use).
+CriteriosBusca CriteriosWeb(const sl::TCmpVorn& c);
+
 // The positions of a request as the service receives them.
 struct PosicoesBusca {
   int iTipoBusca = 0;

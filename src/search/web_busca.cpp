@@ -6,6 +6,7 @@
 #include "data/query.h"
 #include "data/query_aux.h"
 #include "data/xml.h"
+#include "search/busca_service.h"
 #include "search/dicionario.h"
 #include "search/fichas.h"
 #include "search/web_busca_acesso.h"
@@ -48,22 +49,6 @@ std::array<int, kPosicoesBusca - 1> Operadores(const sl::TInteiro& a) {
   return {a.Param0, a.Param1, a.Param2, a.Param3};
 }
 
-CriteriosBusca CriteriosDoForm(const sl::TCmpVorn& c) {
-  // The web form's criteria; years, language and material are not used here.
-  CriteriosBusca k;
-  k.sClassificacao = c.sClassificacao;
-  k.sTombo = c.sTombo;
-  k.sNotas = c.sNotas;
-  k.sResumo = c.sResumo;
-  k.sCmpOpcEx = c.sCmpOpcEx;
-  k.sTblOpcEx = c.sTblOpcEx;
-  k.sDataIni = c.sDataIni;
-  k.sDataFim = c.sDataFim;
-  k.opSQL = c.opSQL;
-  k.opSubSQL = c.opSubSQL;
-  return k;
-}
-
 sl::TBuscaWeb Falha() {
   sl::TBuscaWeb r;
   r.Resultados = -1;
@@ -95,7 +80,7 @@ sl::TBuscaWeb BuscaWeb(const sl::TParamBusca& p, bool bPortal, bool bIP_Local) {
   pedido.material = p.iMaterial;
 
   TDicionario dic(false);
-  if (p.CmpVorn.bBuscaEspecifica) dic.GuardaCriterios(CriteriosDoForm(p.CmpVorn));
+  if (p.CmpVorn.bBuscaEspecifica) dic.GuardaCriterios(CriteriosWeb(p.CmpVorn));
   TabelasDaBusca tabelas(dic);
   std::string& aObras = tabelas.Nova();
   std::string& aArtigos = tabelas.Nova();

@@ -133,14 +133,8 @@ std::string SqlListagem(int limite, const std::string& ordenacao, bool descenden
          desempate + cap;
 }
 
-std::string MontaPaginas(int limite, int tamanhoPagina, const std::string& ordenacao, bool descendente,
-                         const std::string& obras, const std::string& artigos, int qtdeArtigos) {
-  std::vector<std::string> entradas;
-  if (!obras.empty()) {
-    data::TQueryAux q;
-    q.OpenQuery(SqlListagem(limite, ordenacao, descendente, obras, artigos, qtdeArtigos));
-    for (; !q.Eof(); q.Next()) entradas.push_back(q.AsString(0) + "." + q.AsString(1));
-  }
+// The paging document of a listing already in order.
+static std::string DocumentoPaginas(const std::vector<std::string>& entradas, int tamanhoPagina) {
   pugi::xml_document doc;
   pugi::xml_node raiz = doc.append_child("Paginas");
   if (entradas.empty()) {
@@ -153,22 +147,24 @@ std::string MontaPaginas(int limite, int tamanhoPagina, const std::string& orden
   return data::TextoXml(doc);
 }
 
+std::string MontaPaginas(int limite, int tamanhoPagina, const std::string& ordenacao, bool descendente,
+                         const std::string& obras, const std::string& artigos, int qtdeArtigos) {
+  std::vector<std::string> entradas;
+  if (!obras.empty()) {
+    data::TQueryAux q;
+    q.OpenQuery(SqlListagem(limite, ordenacao, descendente, obras, artigos, qtdeArtigos));
+    for (; !q.Eof(); q.Next()) entradas.push_back(q.AsString(0) + "." + q.AsString(1));
+  }
+  return DocumentoPaginas(entradas, tamanhoPagina);
+}
+
 std::string MontaPaginasAutoridade(const std::string& tabela, int tamanhoPagina) {
   data::TQueryAux q;
   q.OpenQuery("Select Codigo From " + tabela + " Order By " + data::RotinaBanco("FC_AUT_DESC") +
               "(Codigo, '', '', 1), Codigo");
   std::vector<std::string> entradas;
   for (; !q.Eof(); q.Next()) entradas.push_back(q.AsString(0));
-  pugi::xml_document doc;
-  pugi::xml_node raiz = doc.append_child("Paginas");
-  if (entradas.empty()) {
-    raiz.append_attribute("NumPaginas") = 0;
-  } else {
-    const int paginas = CortaPaginas(raiz, entradas, tamanhoPagina);
-    raiz.prepend_attribute("Registros") = static_cast<int>(entradas.size());
-    raiz.prepend_attribute("NumPaginas") = paginas;
-  }
-  return data::TextoXml(doc);
+  return DocumentoPaginas(entradas, tamanhoPagina);
 }
 
 std::string CodigosDaPagina(const std::string& documento, int n) {
