@@ -602,9 +602,14 @@ CREATE TABLE Dic_Obra (
   Idioma INTEGER,
   Resumo INTEGER
 );
-CREATE INDEX dic_obra_dicionario ON Dic_Obra (Dicionario, Obra);
+-- A word's rows of the works themselves (Artigo null) or of the articles
+-- (Artigo set), with the work, straight from the index: a search reads no
+-- table row unless it filters on a field flag.
+CREATE INDEX dic_obra_dicionario ON Dic_Obra (Dicionario, Artigo, Obra);
 CREATE INDEX dic_obra_obra ON Dic_Obra (Obra, Artigo);
-CREATE INDEX dic_obra_artigo ON Dic_Obra (Artigo);
+-- Only the article rows: "Artigo is null" must never be read through it
+-- (it would walk every row of the works).
+CREATE INDEX dic_obra_artigo ON Dic_Obra (Artigo) WHERE Artigo IS NOT NULL;
 CREATE TABLE stop_words (
   Descricao VARCHAR(60),
   PRIMARY KEY (Descricao)

@@ -53,6 +53,30 @@ PooledConnection ObtemConexao() {
   return PoolAtual()->Acquire();
 }
 
+namespace {
+thread_local Connection* t_conexaoDaChamada = nullptr;
+}  // namespace
+
+ConexaoDaChamada::ConexaoDaChamada() {
+  if (!t_conexaoDaChamada) {
+    conexao_ = ObtemConexao();
+    t_conexaoDaChamada = &*conexao_;
+  }
+}
+
+ConexaoDaChamada::~ConexaoDaChamada() {
+  if (conexao_) t_conexaoDaChamada = nullptr;
+}
+
+bool EmConexaoDaChamada() {
+  return t_conexaoDaChamada != nullptr;
+}
+
+PooledConnection ConexaoDaConsulta() {
+  if (t_conexaoDaChamada) return PooledConnection::Sublease(*t_conexaoDaChamada);
+  return ObtemConexao();
+}
+
 void AbreConexaoInicial() {
   ObtemConexao();
 }

@@ -171,6 +171,10 @@ int CodigoDevolvido(const Result& r) {
 
 }  // namespace
 
+void AtualizaEstatisticas(const std::string& tabela) {
+  if (MotorAtual() == Motor::PostgreSQL) ExecQuery("Analyze " + tabela);
+}
+
 int ProximoCodigo(const std::string& coluna) {
   return CodigoDevolvido(ExecQueryParams(SqlProximoCodigo(coluna), {}));
 }

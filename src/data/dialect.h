@@ -58,6 +58,11 @@ int ProximoCodigo(const std::string& coluna);
 class Transacao;
 int ProximoCodigo(Transacao& transacao, const std::string& coluna);
 
+// Refreshes the planner's figures of a table just filled: PostgreSQL knows
+// nothing of a new table's rows until autovacuum passes; SQLite plans
+// without them.
+void AtualizaEstatisticas(const std::string& tabela);
+
 // The display name of a library (Bibliotecas.Dta_Nome); "" for codes <= 0.
 std::string NomeBiblioteca(int codigo);
 

@@ -7,13 +7,26 @@ namespace kalmoro::data {
 PooledConnection::PooledConnection(std::shared_ptr<Pool> pool, std::unique_ptr<Connection> connection)
     : pool_(std::move(pool)), connection_(std::move(connection)) {}
 
+PooledConnection::PooledConnection(PooledConnection&& other) noexcept
+    : pool_(std::move(other.pool_)), connection_(std::move(other.connection_)), sublease_(other.sublease_) {
+  other.sublease_ = nullptr;
+}
+
 PooledConnection& PooledConnection::operator=(PooledConnection&& other) noexcept {
   if (this != &other) {
     Release();
     pool_ = std::move(other.pool_);
     connection_ = std::move(other.connection_);
+    sublease_ = other.sublease_;
+    other.sublease_ = nullptr;
   }
   return *this;
+}
+
+PooledConnection PooledConnection::Sublease(Connection& connection) {
+  PooledConnection p;
+  p.sublease_ = &connection;
+  return p;
 }
 
 PooledConnection::~PooledConnection() {
@@ -24,6 +37,7 @@ void PooledConnection::Release(bool discard) {
   if (pool_ && connection_) pool_->GiveBack(std::move(connection_), discard);
   pool_.reset();
   connection_.reset();
+  sublease_ = nullptr;
 }
 
 Pool::Pool(Factory factory, std::size_t max, std::chrono::seconds idle, std::chrono::milliseconds wait)

@@ -27,20 +27,27 @@ class PooledConnection {
  public:
   PooledConnection() = default;
   PooledConnection(std::shared_ptr<Pool> pool, std::unique_ptr<Connection> connection);
-  PooledConnection(PooledConnection&&) noexcept = default;
+  PooledConnection(PooledConnection&& other) noexcept;
   PooledConnection& operator=(PooledConnection&& other) noexcept;
   ~PooledConnection();
 
-  Connection* operator->() const { return connection_.get(); }
-  Connection& operator*() const { return *connection_; }
-  explicit operator bool() const { return connection_ != nullptr; }
+  // A loan of a connection another loan holds: releasing it gives nothing
+  // back (its holder does).
+  static PooledConnection Sublease(Connection& connection);
+
+  Connection* operator->() const { return get(); }
+  Connection& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
 
   // The connection goes back now (or is closed when `discard`).
   void Release(bool discard = false);
 
  private:
+  Connection* get() const { return connection_ ? connection_.get() : sublease_; }
+
   std::shared_ptr<Pool> pool_;
   std::unique_ptr<Connection> connection_;
+  Connection* sublease_ = nullptr;
 };
 
 class Pool : public std::enable_shared_from_this<Pool> {
@@ -91,5 +98,29 @@ class Pool : public std::enable_shared_from_this<Pool> {
 
 // A connection of the main database from the pool set up by ConfiguraBanco.
 PooledConnection ObtemConexao();
+
+// Holds one connection of the pool for every query function (query.h,
+// TQueryAux) this thread runs while it lives, instead of a loan per
+// statement: what one statement leaves on its connection (a temporary
+// table) is there for the next. An inner scope keeps the outer one's
+// connection. Transaction scopes and services that keep a connection of
+// their own still take their own.
+class ConexaoDaChamada {
+ public:
+  ConexaoDaChamada();
+  ~ConexaoDaChamada();
+  ConexaoDaChamada(const ConexaoDaChamada&) = delete;
+  ConexaoDaChamada& operator=(const ConexaoDaChamada&) = delete;
+
+ private:
+  PooledConnection conexao_;
+};
+
+// Whether this thread is inside a ConexaoDaChamada.
+bool EmConexaoDaChamada();
+
+// The connection of one query function: the thread's ConexaoDaChamada when
+// there is one, else a loan from the pool.
+PooledConnection ConexaoDaConsulta();
 
 }  // namespace kalmoro::data

@@ -7,6 +7,7 @@
 #include "data/pool.h"
 #include "data/rotinas_dicionario.h"
 #include "data/sql_params.h"
+#include "data/sqlite_connection.h"
 
 namespace kalmoro::data {
 namespace {
@@ -16,12 +17,13 @@ Params ParamValue(const std::string& paramValue) {
   return {Param{"pValue", Value::Text(paramValue)}};
 }
 
-// Runs one statement; a failure of the statement itself is logged under
-// `titulo` (when given) and raised again.
-Result Executa(const std::string& titulo, const std::string& sql, const Params& params) {
-  PooledConnection c = ObtemConexao();
+// Runs `executa` on a pooled connection; a failure of the statement `sql`
+// itself is logged under `titulo` (when given) and raised again.
+template <typename F>
+auto NaConexao(const std::string& titulo, const std::string& sql, F&& executa) {
+  PooledConnection c = ConexaoDaConsulta();
   try {
-    return c->Execute(sql, params);
+    return executa(*c);
   } catch (const ParameterError&) {
     throw;
   } catch (const ConnectionError&) {
@@ -30,6 +32,10 @@ Result Executa(const std::string& titulo, const std::string& sql, const Params& 
     if (!titulo.empty()) LogErroSql(titulo, e.what(), sql);
     throw;
   }
+}
+
+Result Executa(const std::string& titulo, const std::string& sql, const Params& params) {
+  return NaConexao(titulo, sql, [&](Connection& c) { return c.Execute(sql, params); });
 }
 
 const Value& PrimeiroValor(const Result& r) {
@@ -80,6 +86,14 @@ std::int64_t ExecQuery(const std::string& sql, const std::string& paramValue) {
   return Executa("ExecQuery (Kalmoro)", sql, ParamValue(paramValue)).affected;
 }
 
+std::int64_t InsereConsulta(const std::string& tabela, const std::string& coluna, const std::string& consulta) {
+  const std::string sql = "Insert into " + tabela + " (" + coluna + ") " + consulta;
+  return NaConexao("ExecQuery (Kalmoro)", sql, [&](Connection& c) -> std::int64_t {
+    if (c.motor() == Motor::SQLite) return InsereConsultaSqlite(c, tabela, coluna, consulta);
+    return c.Execute(sql).affected;
+  });
+}
+
 std::int64_t ExecQueryMemo(const std::string& sql, const std::vector<std::string>& valores) {
   Params params;
   params.reserve(valores.size());
@@ -124,7 +138,7 @@ std::string SqlProc(const std::string& nome, const std::vector<ArgumentoProc>& a
 void ExecProc(const std::string& nome, const std::vector<ArgumentoProc>& argumentos) {
   Params params;
   const std::string sql = SqlProc(nome, argumentos, params);
-  PooledConnection c = ObtemConexao();
+  PooledConnection c = ConexaoDaConsulta();
   if (c->motor() == Motor::SQLite && ExecutaRotinaLocal(*c, nome, params)) return;
   c->Execute(sql, params);
 }

@@ -39,6 +39,11 @@ std::string StringQuery(const std::string& sql);
 // Runs a command; answers the number of rows it changed.
 std::int64_t ExecQuery(const std::string& sql, const std::string& paramValue = kSemParametro);
 
+// "Insert into <tabela> (<coluna>) <consulta>", logged like ExecQuery;
+// answers the rows written. On SQLite the query is read before the write
+// lock is taken, so a long search does not hold every other writer back.
+std::int64_t InsereConsulta(const std::string& tabela, const std::string& coluna, const std::string& consulta);
+
 // Runs a command whose parameters are :p1 .. :pN; valores[i] is bound to
 // p(i+1). An empty list binds nothing.
 std::int64_t ExecQueryMemo(const std::string& sql, const std::vector<std::string>& valores);

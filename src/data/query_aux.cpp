@@ -32,7 +32,7 @@ void TQueryAux::OpenQuery(const std::string& sql, const std::string& paramValue)
     if (t.names.empty()) throw ParameterError("List index out of bounds (0)");
     params.push_back({t.names[0], Value::Text(paramValue)});
   }
-  PooledConnection c = ObtemConexao();
+  PooledConnection c = ConexaoDaConsulta();
   dados_ = c->Execute(sql, params);
   c.Release();
   First();
@@ -40,7 +40,7 @@ void TQueryAux::OpenQuery(const std::string& sql, const std::string& paramValue)
 
 std::int64_t TQueryAux::ExecSQL(const std::string& sql) {
   Close();
-  PooledConnection c = ObtemConexao();
+  PooledConnection c = ConexaoDaConsulta();
   return c->Execute(sql).affected;
 }
 

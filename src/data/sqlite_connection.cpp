@@ -67,6 +67,32 @@ class SqliteConnection final : public Connection {
   bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
   bool Usable() override { return db_ != nullptr; }
 
+  // The query is read first, under no lock but its snapshot; only the
+  // writing of its rows takes the database's one write lock, briefly.
+  std::int64_t InsereConsulta(const std::string& tabela, const std::string& coluna, const std::string& consulta) {
+    const Result linhas = Execute(consulta, {});
+    if (linhas.rows.empty()) return 0;
+    if (linhas.columns.size() != 1) throw EDatabaseError("a consulta deve ter uma coluna");
+    const bool propria = !InTransaction();
+    if (propria) Begin();
+    try {
+      const std::string sql = "insert into " + tabela + " (" + coluna + ") values (?1)";
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) Fail();
+      Statement guard{stmt};
+      for (const std::vector<Value>& linha : linhas.rows) {
+        Bind(stmt, {&linha[0]});
+        if (sqlite3_step(stmt) != SQLITE_DONE) Fail();
+        sqlite3_reset(stmt);
+      }
+      if (propria) Commit();
+    } catch (...) {
+      if (propria) Rollback();
+      throw;
+    }
+    return static_cast<std::int64_t>(linhas.rows.size());
+  }
+
  private:
   struct Statement {
     sqlite3_stmt* stmt;
@@ -165,9 +191,15 @@ std::unique_ptr<Connection> OpenSqlite(const std::string& path, bool create) {
   auto connection = std::make_unique<SqliteConnection>(db);
   sqlite3_busy_timeout(db, kSqliteBusyTimeoutMs);
   sqlite3_extended_result_codes(db, 1);
-  connection->ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  // Temporary tables (result tables of one call) and large sorts stay in memory.
+  connection->ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY;");
   RegistraRotinasSqlite(db);
   return connection;
+}
+
+std::int64_t InsereConsultaSqlite(Connection& connection, const std::string& tabela, const std::string& coluna,
+                                  const std::string& consulta) {
+  return dynamic_cast<SqliteConnection&>(connection).InsereConsulta(tabela, coluna, consulta);
 }
 
 sqlite3* SqliteHandle(Connection& connection) {

@@ -3,6 +3,7 @@
 // writers queue instead of failing, and the server's SQL functions
 // (accent folding, the dictionary routines, authority headings) registered on
 // every connection. Not thread-safe: one caller at a time.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,12 @@ namespace kalmoro::data {
 inline constexpr int kSqliteBusyTimeoutMs = 30000;
 
 std::unique_ptr<Connection> OpenSqlite(const std::string& path, bool create);
+
+// Inserts the rows of a one-column query into `tabela`: the query is read
+// first and the rows written afterwards in one short transaction (or in the
+// connection's own, when one is open). Raises EDatabaseError.
+std::int64_t InsereConsultaSqlite(Connection& connection, const std::string& tabela, const std::string& coluna,
+                                  const std::string& consulta);
 
 // The raw handle of a SQLite connection (routines that run on it); null for
 // other engines.

@@ -54,10 +54,7 @@ ModuloDados CriaModuloDados(const Registro& reg, const ConfigBase& base, const C
 
   // 1.
   LogInit(DM(1));
-  if (local.opcoes.PoolReduzido) {
-    m.banco.maxConexoes = 30;
-    m.banco.ociosidade = std::chrono::seconds(300);
-  }
+  data::AplicaLimitesPool(m.banco, local.opcoes.PoolReduzido);
   m.indiceConexao = data::kIndiceADO;
   LogInit(DM(2));
   LogInit(DM(3));

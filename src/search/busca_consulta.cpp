@@ -89,8 +89,11 @@ std::string TDicionario::ConsultaCampoSQL(const std::vector<std::string>& palavr
   std::string Q;
   for (const std::string& t : termos) Q += (Q.empty() ? "" : " intersect ") + t;
 
+  // The periodicals of the articles found, through their issues (the
+  // dictionary rows of an article carry its periodical too, but reading them
+  // by article walks every word of every article).
   if (modo == kSoArtigos && !colunaArtigo && !Q.empty()) {
-    Q = "select dicOb.Obra from Dic_Obra dicOb where dicOb.Artigo in ( " + Q + ")";
+    Q = "select" + H + "n.Obra from Artigos a join Numeros n on n.Codigo = a.Numero where a.Codigo in ( " + Q + ")";
   }
 
   // Exact phrases: the record's MARC text must hold each one as written

@@ -118,7 +118,7 @@ int TDicionario::ExecutaBuscaEspecifica(std::string& tabela, std::string& msg) {
     if (criterios.empty()) {
       msg = "ERRO";
     } else {
-      data::ExecQuery("Insert into " + tabela + "(Codigo) " + criterios);
+      data::InsereConsulta(tabela, "Codigo", criterios);
     }
   } catch (const std::exception&) {
     msg = "ERRO";

@@ -106,7 +106,7 @@ int TDicionario::ExecutaBuscaLegislacao(const PedidoBusca& pedido, const FiltroL
       data::ExecQuery("Delete from " + tabela + " where Codigo not in(" + filtroSql + ")");
     } else {
       tabela = PreparaTabelaTmp(tabela, true);
-      data::ExecQuery("Insert into " + tabela + " (Codigo) " + filtroSql);
+      data::InsereConsulta(tabela, "Codigo", filtroSql);
     }
     return data::CountQuery("Select count(*) from " + tabela);
   } catch (...) {

@@ -74,19 +74,26 @@ std::string Maiusculas(std::string s) {
   return s;
 }
 
-// Runs one insert of the search; false when the database refused it (the
-// query layer has logged the statement).
-bool Insere(const std::string& sql) {
+// Fills a result table with the codes of one query of the search; false
+// when the database refused it (the query layer has logged the statement).
+bool Insere(const std::string& tabela, const std::string& consulta) {
   try {
-    data::ExecQuery(sql);
+    data::InsereConsulta(tabela, "Codigo", consulta);
     return true;
   } catch (const data::EDatabaseError&) {
     return false;
   }
 }
 
+// From this many codes on, a result table gets its planner figures at once:
+// the listings join it with the catalogue, and a plan made for a small
+// table reads a large one code by code.
+constexpr int kCodigosParaEstatisticas = 10000;
+
 int ContaDistintos(const std::string& tabela) {
-  return data::CountQuery("Select count(Distinct(Codigo)) from " + tabela);
+  const int n = data::CountQuery("Select count(Distinct(Codigo)) from " + tabela);
+  if (n >= kCodigosParaEstatisticas) data::AtualizaEstatisticas(tabela);
+  return n;
 }
 
 }  // namespace
@@ -116,8 +123,8 @@ int TDicionario::MontaBusca(const PedidoBusca& pedido, bool trunca, int modo, st
   }
   // Several items of one work would repeat it.
   const std::string distinto = juncao.empty() ? "" : "distinct ";
-  if (!Insere("Insert into " + tabObras + " (Codigo) select" + H + distinto + "obras.codigo from obras " + N +
-              juncao + " where " + filtros + condicao + Limite(pedido.qtde))) {
+  if (!Insere(tabObras, "select" + H + distinto + "obras.codigo from obras " + N + juncao + " where " + filtros +
+                            condicao + Limite(pedido.qtde))) {
     return -1;
   }
 
@@ -128,7 +135,7 @@ int TDicionario::MontaBusca(const PedidoBusca& pedido, bool trunca, int modo, st
     soArtigos.aplicaCriterios = false;
     std::string outra;
     const int n = MontaBusca(soArtigos, true, kSoArtigos, outra, tabArtigos);
-    if (n > 0) data::ExecQuery("Insert into " + tabObras + " (Codigo) Select" + H + "Codigo from " + outra);
+    if (n > 0) data::InsereConsulta(tabObras, "Codigo", "Select" + H + "Codigo from " + outra);
     DescartaTabela(outra);
     std::erase(tabelasCriadas_, outra);
   }
@@ -139,10 +146,9 @@ int TDicionario::MontaBusca(const PedidoBusca& pedido, bool trunca, int modo, st
   // Article pass: the same combination over the articles themselves.
   InfoConsulta infoArtigos;
   const std::string consultaArtigos = MontaConsulta(pedido, modo, true, infoArtigos);
-  if (!Insere("Insert into " + tabArtigos + " (Codigo) select" + H + "codigo from artigos where codigo" + teste +
-              "(" + consultaArtigos + ")" + " and Numero in(Select" + H +
-              "Codigo from Numeros where Obra in(Select" + H + "codigo from Obras where " + filtros + " 1=1))" +
-              Limite(pedido.qtde))) {
+  if (!Insere(tabArtigos, "select" + H + "codigo from artigos where codigo" + teste + "(" + consultaArtigos + ")" +
+                              " and Numero in(Select" + H + "Codigo from Numeros where Obra in(Select" + H +
+                              "codigo from Obras where " + filtros + " 1=1))" + Limite(pedido.qtde))) {
     return -1;
   }
   const int artigos = ContaDistintos(tabArtigos);

@@ -111,6 +111,13 @@ class TDicionario {
   // (an exception ends it, or they served one step) are dropped before it
   // returns.
 
+  // For a caller that drops every result table before its call ends and
+  // holds a data::ConexaoDaChamada meanwhile: on SQLite the tables are then
+  // temporary tables of that connection, so searches neither take the
+  // database's write lock for them nor change its schema under the other
+  // connections. Elsewhere nothing changes.
+  void TabelasDaChamada() { tabelasDaChamada_ = true; }
+
   // The SELECT of the codes that hold every word of `palavras` as a prefix
   // of a dictionary word and every word of the phrases exactly, under kind
   // `tipo` (0 any, 2-9 that kind, else general) in record mode `modo`; in
@@ -175,6 +182,7 @@ class TDicionario {
   CriteriosBusca criterios_;
   int consultasCampo_ = 0;                   // field queries of the current MontaBusca
   std::vector<std::string> tabelasCriadas_;  // result tables this object made
+  bool tabelasDaChamada_ = false;
 
   std::string ConsultaCampoSQL(const std::vector<std::string>& palavras, const std::vector<std::string>& frases,
                                int modo, int tipo, bool colunaArtigo);

@@ -10,13 +10,14 @@
 namespace kalmoro::search {
 
 std::string MontaFichas(int tamanhoPagina, const std::string& sPagina, bool bPortal) {
-  return PercorrePagina(tamanhoPagina, sPagina, bPortal, [](pugi::xml_node raiz, int tipo, int codigo, int registro) {
+  const ConfigFicha cfg = LeConfigFicha();
+  return PercorrePagina(tamanhoPagina, sPagina, bPortal, [&cfg](pugi::xml_node raiz, int tipo, int codigo, int registro) {
     switch (tipo) {
-      case kPeriodico: FichaPeriodico(raiz, codigo, registro); break;
-      case kMonografia: FichaMonografia(raiz, codigo, registro); break;
-      case kLegislacao: FichaLegislacao(raiz, codigo, registro); break;
-      case kArtigo: FichaArtigo(raiz, codigo, registro); break;
-      case kCapitulo: FichaCapitulo(raiz, codigo, registro); break;
+      case kPeriodico: FichaPeriodico(raiz, codigo, registro, cfg); break;
+      case kMonografia: FichaMonografia(raiz, codigo, registro, cfg); break;
+      case kLegislacao: FichaLegislacao(raiz, codigo, registro, cfg); break;
+      case kArtigo: FichaArtigo(raiz, codigo, registro, cfg); break;
+      case kCapitulo: FichaCapitulo(raiz, codigo, registro, cfg); break;
       default: break;
     }
   });

@@ -42,7 +42,7 @@ std::string PrimeirosCaracteres(std::string_view texto, size_t n);
 // A date column as "dd/mm/yy"; "" when it is not after day 0.
 std::string DataCurta(const data::TQueryAux& q, const std::string& coluna);
 
-// The flags of the web configuration, read anew for each record.
+// The flags of the web configuration that shape the records of a page.
 struct ConfigFicha {
   bool exibeAno = false;
   bool exibeChamada = false;

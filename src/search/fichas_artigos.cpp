@@ -46,7 +46,7 @@ void CamposFinais(pugi::xml_node ficha, const data::TQueryAux& q) {
 
 }  // namespace
 
-void FichaArtigo(pugi::xml_node raiz, int codigo, int registro) {
+void FichaArtigo(pugi::xml_node raiz, int codigo, int registro, const ConfigFicha& cfg) {
   const std::string cod = std::to_string(codigo);
   const int sequencial = data::CountQuery("Select min(sequencial) from autart where artigo = " + cod);
   data::TQueryAux q;
@@ -59,7 +59,6 @@ void FichaArtigo(pugi::xml_node raiz, int codigo, int registro) {
               " left join Autoridades aut on aut.Codigo = aa.Autoridade "
               "join Numeros n on a.Numero = n.Codigo join Obras o on o.Codigo = n.Obra where a.Codigo = " + cod);
   if (q.Eof()) return;
-  const ConfigFicha cfg = LeConfigFicha();
   pugi::xml_node ficha =
       AdicionaCampo(raiz, "Ficha", {{"Tipo", std::to_string(kArtigo)}, {"Registro", std::to_string(registro)}});
   AdicionaCampo(ficha, "CODIGO", {{"Valor", q.AsString("CODIGO")}});
@@ -77,7 +76,7 @@ void FichaArtigo(pugi::xml_node raiz, int codigo, int registro) {
   LinksFicha(ficha, codigo, kArtigo, cfg);
 }
 
-void FichaCapitulo(pugi::xml_node raiz, int codigo, int registro) {
+void FichaCapitulo(pugi::xml_node raiz, int codigo, int registro, const ConfigFicha& cfg) {
   const std::string cod = std::to_string(codigo);
   data::TQueryAux q;
   q.OpenQuery("select a.CODIGO, a.TITULO, o.CODIGO as COD_OBRA, o.TITULO as TIT_OBRA, o.SUBTITULO, o.Edicao, "
@@ -91,7 +90,6 @@ void FichaCapitulo(pugi::xml_node raiz, int codigo, int registro) {
               " and (aa.Sequencial = (select min(Sequencial) from AutArt where Artigo = " + cod +
               ") or aa.Sequencial is null)");
   if (q.Eof()) return;
-  const ConfigFicha cfg = LeConfigFicha();
   pugi::xml_node ficha =
       AdicionaCampo(raiz, "Ficha", {{"Tipo", std::to_string(kCapitulo)}, {"Registro", std::to_string(registro)}});
   AdicionaCampo(ficha, "CODIGO", {{"Valor", q.AsString("CODIGO")}});

@@ -76,7 +76,7 @@ bool PrimeiroAssunto(data::TQueryAux& q, const std::string& cod, bool thesaurus)
 
 }  // namespace
 
-void FichaPeriodico(pugi::xml_node raiz, int codigo, int registro) {
+void FichaPeriodico(pugi::xml_node raiz, int codigo, int registro, const ConfigFicha& cfg) {
   const std::string cod = std::to_string(codigo);
   data::TQueryAux q;
   q.OpenQuery(
@@ -86,7 +86,6 @@ void FichaPeriodico(pugi::xml_node raiz, int codigo, int registro) {
       "left join Periodic p on p.Codigo = o.Periodicidade left join Midias m on m.Codigo = o.Midia "
       "left join Meio_Fisico f on f.Codigo = o.Meio_Fisico where o.Codigo = " + cod);
   if (q.Eof()) return;
-  const ConfigFicha cfg = LeConfigFicha();
   pugi::xml_node ficha = NovaFicha(raiz, kPeriodico, registro);
   CamposIniciais(ficha, q, cfg, codigo);
   CampoTitulo(ficha, q);
@@ -98,7 +97,7 @@ void FichaPeriodico(pugi::xml_node raiz, int codigo, int registro) {
   LinksFicha(ficha, codigo, kPeriodico, cfg);
 }
 
-void FichaMonografia(pugi::xml_node raiz, int codigo, int registro) {
+void FichaMonografia(pugi::xml_node raiz, int codigo, int registro, const ConfigFicha& cfg) {
   const std::string cod = std::to_string(codigo);
   data::TQueryAux q;
   q.OpenQuery(
@@ -110,7 +109,6 @@ void FichaMonografia(pugi::xml_node raiz, int codigo, int registro) {
       "left join Meio_Fisico f on f.Codigo = o.Meio_Fisico left join Autoridades a on a.Codigo = o.Ent_Princ "
       "where o.Codigo = " + cod);
   if (q.Eof()) return;
-  const ConfigFicha cfg = LeConfigFicha();
   const std::string link = std::to_string(cfg.habCatAutoridades);
   pugi::xml_node ficha = NovaFicha(raiz, kMonografia, registro);
   CamposIniciais(ficha, q, cfg, codigo);
@@ -146,7 +144,7 @@ void FichaMonografia(pugi::xml_node raiz, int codigo, int registro) {
   LinksFicha(ficha, codigo, kMonografia, cfg);
 }
 
-void FichaLegislacao(pugi::xml_node raiz, int codigo, int registro) {
+void FichaLegislacao(pugi::xml_node raiz, int codigo, int registro, const ConfigFicha& cfg) {
   const std::string cod = std::to_string(codigo);
   data::TQueryAux q;
   q.OpenQuery("select o.CODIGO, o.TITULO, o.DATA_ASSINATURA, o.ABSTRACT, o.Ent_Princ, o.CLASSIFICACAO, "
@@ -155,7 +153,6 @@ void FichaLegislacao(pugi::xml_node raiz, int codigo, int registro) {
               " as DESC_ORGAO_FULL from Obras o left join Midias m on m.Codigo = o.Midia "
               "left join Autoridades a on a.Codigo = o.Ent_Princ where o.Codigo = " + cod);
   if (q.Eof()) return;
-  const ConfigFicha cfg = LeConfigFicha();
   pugi::xml_node ficha = NovaFicha(raiz, kLegislacao, registro);
   AdicionaCampo(ficha, "MIDIA", {{"Descricao", "Material"}, {"Valor", "Legislação"}});
   AdicionaCampo(ficha, "CODIGO", {{"Valor", q.AsString("CODIGO")}});

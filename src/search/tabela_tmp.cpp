@@ -3,6 +3,7 @@
 
 #include "data/database.h"
 #include "data/dialect.h"
+#include "data/pool.h"
 #include "data/query.h"
 #include "data/texto.h"
 #include "data/utils.h"
@@ -47,19 +48,23 @@ bool TDicionario::ExisteTabela(const std::string& nome) const {
   const std::string n = Aparado(nome);
   if (n.empty()) return false;
   // PostgreSQL folds unquoted names to lower case, SQLite keeps them as
-  // written: compare upper-cased on both.
+  // written: compare upper-cased on both. SQLite's temporary tables (those
+  // of this connection) count too.
   const std::string sql =
       data::MotorAtual() == data::Motor::PostgreSQL
           ? "select count(*) from information_schema.tables where table_schema = current_schema() and "
             "upper(table_name) = " + data::Aspas(Maiusculas(n))
-          : "select count(*) from sqlite_master where type = 'table' and upper(name) = " + data::Aspas(Maiusculas(n));
+          : "select count(*) from (select name from sqlite_master where type = 'table' union all select name from "
+            "sqlite_temp_master where type = 'table') where upper(name) = " + data::Aspas(Maiusculas(n));
   return data::CountQuery(sql) > 0;
 }
 
 std::string TDicionario::CriaTabelaTmp(const std::string& prefixoIndice, bool tablespace) {
   const std::string nome = NovoNomeTabelaTmp();
   // Nobody needs these rows after a crash; PostgreSQL may skip their log.
-  const std::string tipo = data::MotorAtual() == data::Motor::PostgreSQL ? "Create unlogged table " : "Create table ";
+  const bool pg = data::MotorAtual() == data::Motor::PostgreSQL;
+  const bool daConexao = !pg && tabelasDaChamada_ && data::EmConexaoDaChamada();
+  const std::string tipo = pg ? "Create unlogged table " : daConexao ? "Create temp table " : "Create table ";
   data::ExecQuery(tipo + nome + "(Codigo integer)" + (tablespace ? data::TablespaceTemp() : std::string()));
   tabelasCriadas_.push_back(nome);
   // Indexed at once: result pages join these tables with the catalogue.

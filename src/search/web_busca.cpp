@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 
+#include "data/pool.h"
 #include "data/query.h"
 #include "data/query_aux.h"
 #include "data/xml.h"
@@ -16,9 +17,12 @@ namespace kalmoro::search {
 namespace {
 
 // Drops the result tables of one search when it ends, however it ends.
+// They serve this call only, so they may live on its connection (see
+// TDicionario::TabelasDaChamada); the caller holds a data::ConexaoDaChamada
+// from before the dictionary is made until after this is gone.
 class TabelasDaBusca {
  public:
-  explicit TabelasDaBusca(TDicionario& dic) : dic_(dic) {}
+  explicit TabelasDaBusca(TDicionario& dic) : dic_(dic) { dic_.TabelasDaChamada(); }
   TabelasDaBusca(const TabelasDaBusca&) = delete;
   TabelasDaBusca& operator=(const TabelasDaBusca&) = delete;
   ~TabelasDaBusca() { Descarta(); }
@@ -79,6 +83,7 @@ sl::TBuscaWeb BuscaWeb(const sl::TParamBusca& p, bool bPortal, bool bIP_Local) {
   pedido.qtde = p.iQtde;
   pedido.material = p.iMaterial;
 
+  data::ConexaoDaChamada conexao;
   TDicionario dic(false);
   if (p.CmpVorn.bBuscaEspecifica) dic.GuardaCriterios(CriteriosWeb(p.CmpVorn));
   TabelasDaBusca tabelas(dic);
@@ -117,6 +122,7 @@ sl::TBuscaWeb BuscaWeb(const sl::TParamBusca& p, bool bPortal, bool bIP_Local) {
 }
 
 sl::TBuscaWeb BuscaAutoridadeWeb(const std::string& sDescricao, int iTipo) {
+  data::ConexaoDaChamada conexao;
   TDicionario dic(false);
   TabelasDaBusca tabelas(dic);
   std::string& tabela = tabelas.Nova();
@@ -152,6 +158,7 @@ sl::TBuscaWeb BuscaLegislacaoWeb(const sl::TParamLeg& p, bool bPortal) {
   filtro.sEmenta = p.sEmenta;
   filtro.sTextoIntegral = p.sTextoIntegral;
 
+  data::ConexaoDaChamada conexao;
   TDicionario dic(false);
   TabelasDaBusca tabelas(dic);
   std::string& tabela = tabelas.Nova();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "data/dialect.h"
 #include "data/erro_banco.h"
 #include "data/pool.h"
@@ -155,6 +157,58 @@ TEST_P(Query, NoConnectionGoesBackInABrokenTransaction) {
     EXPECT_FALSE(c->InTransaction());
   }
   EXPECT_LE(TamanhoPool(), 1u);
+}
+
+TEST_P(Query, InsereConsultaWritesTheRowsOfAQueryOrNothing) {
+  for (const char* d : {"Alemão", "Inglês", "Latim"}) {
+    ExecQuery("insert into Idiomas (Descricao) values (:pValue)", d);
+  }
+  ExecQuery("create table Copia (Codigo integer)");
+  EXPECT_EQ(InsereConsulta("Copia", "Codigo", "select Codigo from Idiomas where Descricao <> 'Latim'"), 2);
+  EXPECT_EQ(InsereConsulta("Copia", "Codigo", "select Codigo from Idiomas where Codigo < 0"), 0);
+  EXPECT_EQ(CountQuery("select count(*) from Copia"), 2);
+  EXPECT_EQ(CountQuery("select count(*) from Copia where Codigo in (select Codigo from Idiomas)"), 2);
+
+  // A query the database rejects, or rows the table refuses, write nothing
+  // and are logged with the whole statement.
+  EXPECT_THROW(InsereConsulta("Copia", "Codigo", "select Codigo from NaoExiste"), EDatabaseError);
+  EXPECT_NE(LogErros().find("SQL: Insert into Copia (Codigo) select Codigo from NaoExiste"), std::string::npos)
+      << LogErros();
+  ExecQuery("create table Unica (Codigo integer primary key)");
+  ExecQuery("insert into Unica (Codigo) values (2)");
+  EXPECT_THROW(InsereConsulta("Unica", "Codigo", "select Codigo from Idiomas"), EDatabaseError);
+  EXPECT_EQ(CountQuery("select count(*) from Unica"), 1);
+}
+
+TEST_P(Query, ACallConnectionServesEveryQueryFunctionOfItsThread) {
+  // Two idle connections, so that a statement outside the scope could be
+  // handed either.
+  {
+    PooledConnection a = ObtemConexao();
+    PooledConnection b = ObtemConexao();
+  }
+  EXPECT_FALSE(EmConexaoDaChamada());
+  {
+    ConexaoDaChamada chamada;
+    EXPECT_TRUE(EmConexaoDaChamada());
+    ExecQuery("create temp table Rascunho (Codigo integer)");
+    PooledConnection outra = ObtemConexao();  // the other idle one
+    {
+      ConexaoDaChamada interna;  // keeps the outer connection
+      ExecQuery("insert into Rascunho (Codigo) values (7)");
+    }
+    EXPECT_TRUE(EmConexaoDaChamada());
+    EXPECT_EQ(CountQuery("select Codigo from Rascunho"), 7);
+    TQueryAux q;
+    q.OpenQuery("select count(*) from Rascunho");
+    EXPECT_EQ(q.AsInteger(0), 1);
+    EXPECT_THROW(outra->Execute("select count(*) from Rascunho"), EDatabaseError);
+    ExecQuery("drop table Rascunho");
+  }
+  EXPECT_FALSE(EmConexaoDaChamada());
+  // A thread of its own has no call connection.
+  std::thread([] { EXPECT_FALSE(EmConexaoDaChamada()); }).join();
+  EXPECT_LE(TamanhoPool(), 2u);
 }
 
 KALMORO_TESTE_MOTORES(Query);

@@ -205,7 +205,9 @@ TEST(Processos, CountsThisTestProgram) {
   EXPECT_GE(ContaProcessos(nome), 1);
   std::string maiusculo = nome;
   for (auto& c : maiusculo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(ContaProcessos(maiusculo), ContaProcessos(nome));
+  // Other copies of this program may start or end between two counts (the
+  // tests run in parallel): the name in capitals must find at least this one.
+  EXPECT_GE(ContaProcessos(maiusculo), 1);
   EXPECT_EQ(ContaProcessos("no-such-program-" + NomeUnico()), 0);
 }
 

@@ -157,12 +157,15 @@ inline sl::TParamBusca Pedido(const std::string& palavras, const std::string& or
   return p;
 }
 
-// Result tables of searches in the test's database.
+// Result tables of searches in the test's database (on SQLite also the
+// temporary ones of the connection the count runs on).
 inline int TabelasTmp() {
   return data::CountQuery(data::MotorAtual() == data::Motor::PostgreSQL
                               ? "select count(*) from information_schema.tables where table_schema = "
                                 "current_schema() and upper(table_name) like 'TMPDIC%'"
-                              : "select count(*) from sqlite_master where type = 'table' and upper(name) like 'TMPDIC%'");
+                              : "select count(*) from (select name from sqlite_master where type = 'table' union all "
+                                "select name from sqlite_temp_master where type = 'table') "
+                                "where upper(name) like 'TMPDIC%'");
 }
 
 }  // namespace kalmoro::teste

@@ -3,6 +3,9 @@
 // access log, and that no result table outlives any search.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "data/query.h"
 #include "search/web_busca.h"
 #include "search/web_busca_paginas.h"
@@ -231,6 +234,43 @@ TEST_P(WebBusca, FailingSearchesLeaveNoTable) {
   EXPECT_ANY_THROW(BuscaWeb(Pedido("redes"), false, false));
   Sql("alter table Acesso_Fora rename to Acesso");
   EXPECT_EQ(TabelasTmp(), 0);
+}
+
+TEST_P(WebBusca, OnSQLiteTheSearchesLeaveTheSchemaAlone) {
+  // Their result tables live on the call's connection: no other connection
+  // has to reload the schema or wait for the write lock because of them.
+  if (postgres()) GTEST_SKIP() << "SQLite only";
+  const int antes = data::CountQuery("pragma schema_version");
+  EXPECT_EQ(BuscaWeb(Pedido("redes"), false, false).Resultados, 5);
+  EXPECT_EQ(BuscaAutoridadeWeb("silva", 100).Resultados, 1);
+  sl::TParamLeg p;
+  p.aiCampos.Param0 = 1;
+  p.iNumCampos = 1;
+  p.asPalavras.Param0 = "diretrizes";
+  EXPECT_EQ(BuscaLegislacaoWeb(p, false).Resultados, 1);
+  EXPECT_EQ(data::CountQuery("pragma schema_version"), antes);
+}
+
+TEST_P(WebBusca, ConcurrentSearchesAllAnswer) {
+  Sql("update CfgBib_Web set SALVA_LOGS = 1");
+  constexpr int kClientes = 8, kBuscas = 10;
+  std::vector<std::string> falhas(kClientes);
+  std::vector<std::thread> clientes;
+  for (int c = 0; c < kClientes; ++c) {
+    clientes.emplace_back([&falhas, c] {
+      try {
+        for (int i = 0; i < kBuscas; ++i) {
+          const sl::TBuscaWeb r = BuscaWeb(Pedido(i % 2 ? "redes" : "sistemas redes"), false, false);
+          if (r.Resultados <= 0 || r.Fichas.empty()) falhas[c] = "resultado " + std::to_string(r.Resultados);
+        }
+      } catch (const std::exception& e) {
+        falhas[c] = e.what();
+      }
+    });
+  }
+  for (std::thread& t : clientes) t.join();
+  for (const std::string& f : falhas) EXPECT_EQ(f, "");
+  EXPECT_EQ(data::CountQuery("select count(*) from Acesso"), kClientes * kBuscas);
 }
 
 TEST_P(WebBusca, LibraryList) {
