@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "alvo.h"
+#include "data/database.h"
 #include "data/dialect.h"
 #include "data/paths.h"
 #include "data/pool.h"
@@ -175,6 +176,12 @@ int Reindexa(const std::vector<std::string>& args) {
       progresso.Atualiza(feitos);
     }
     const double segundos = progresso.Termina();
+    if (!g_interrompido && data::MotorAtual() == data::Motor::PostgreSQL) {
+      // So that searches read the new rows from the index alone and plan
+      // with the dictionary's real size, without waiting for autovacuum.
+      std::cerr << "reindex: vacuum analyze Dic_Obra, dicionario\n";
+      data::ExecQuery("vacuum (analyze) Dic_Obra, dicionario");
+    }
     const long long linhasDepois = data::CountQuery("select count(*) from Dic_Obra");
     std::ostringstream resumo;
     resumo << "reindex: " << feitos << " works in " << Duracao(segundos) << " ("
