@@ -602,10 +602,10 @@ CREATE TABLE Dic_Obra (
   Idioma INTEGER,
   Resumo INTEGER
 );
--- A word's rows of the works themselves (Artigo null) or of the articles
--- (Artigo set), with the work, straight from the index: a search reads no
--- table row unless it filters on a field flag.
-CREATE INDEX dic_obra_dicionario ON Dic_Obra (Dicionario, Artigo, Obra);
+-- A word's rows with their work and article straight from the index: a
+-- search reads no table row unless it filters on a field flag, and the
+-- indexing finds a word's link to a work at once.
+CREATE INDEX dic_obra_dicionario ON Dic_Obra (Dicionario, Obra, Artigo);
 CREATE INDEX dic_obra_obra ON Dic_Obra (Obra, Artigo);
 -- Only the article rows: "Artigo is null" must never be read through it
 -- (it would walk every row of the works).
