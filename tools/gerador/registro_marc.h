@@ -4,11 +4,14 @@
 // (attributes S and CE). Plain string building, as fast as a bulk load
 // needs; one object per record.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalmoro::gerador {
 
 struct Subcampo {
+  Subcampo(std::string c, std::string v, std::string e = {})
+      : codigo(std::move(c)), valor(std::move(v)), ce(std::move(e)) {}
   std::string codigo;
   std::string valor;
   std::string ce;  // catalogue code of the linked row; empty when none
