@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstring>
+#include <unordered_map>
 
 #include "data/column_type.h"
 #include "data/erro_banco.h"
@@ -15,7 +17,10 @@ namespace {
 class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  ~SqliteConnection() override {
+    EsquecePreparados();
+    sqlite3_close_v2(db_);
+  }
 
   Motor motor() const override { return Motor::SQLite; }
   sqlite3* handle() const { return db_; }
@@ -23,6 +28,19 @@ class SqliteConnection final : public Connection {
   Result Execute(const std::string& sql, const Params& params) override {
     const TranslatedSql translated = TranslateParams(sql, Motor::SQLite);
     const std::vector<const Value*> values = OrderParams(translated, params);
+    if (!values.empty()) {
+      if (sqlite3_stmt* stmt = Preparado(translated.text)) {
+        struct Reinicia {
+          sqlite3_stmt* stmt;
+          ~Reinicia() { sqlite3_reset(stmt); }
+        } reinicia{stmt};
+        sqlite3_clear_bindings(stmt);
+        Bind(stmt, values);
+        Result result;
+        Run(stmt, result);
+        return result;
+      }
+    }
     Result result;
     const char* tail = translated.text.c_str();
     const char* end = tail + translated.text.size();
@@ -98,6 +116,34 @@ class SqliteConnection final : public Connection {
     sqlite3_stmt* stmt;
     ~Statement() { sqlite3_finalize(stmt); }
   };
+
+  // Statements with parameters are the ones the code runs again and again
+  // with other values (the dictionary routines run a few per word): they
+  // stay prepared, a bounded number of them. Null for a text of several
+  // statements, which is prepared each time.
+  static constexpr size_t kMaxPreparados = 64;
+
+  sqlite3_stmt* Preparado(const std::string& sql) {
+    if (auto it = preparados_.find(sql); it != preparados_.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    const char* next = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, &next) != SQLITE_OK) Fail();
+    if (!stmt) return nullptr;
+    for (; next && *next; ++next) {
+      if (!std::isspace(static_cast<unsigned char>(*next)) && *next != ';') {
+        sqlite3_finalize(stmt);
+        return nullptr;
+      }
+    }
+    if (preparados_.size() >= kMaxPreparados) EsquecePreparados();
+    preparados_.emplace(sql, stmt);
+    return stmt;
+  }
+
+  void EsquecePreparados() {
+    for (auto& [sql, stmt] : preparados_) sqlite3_finalize(stmt);
+    preparados_.clear();
+  }
 
   [[noreturn]] void Fail() { throw EDatabaseError(sqlite3_errmsg(db_)); }
 
@@ -175,6 +221,7 @@ class SqliteConnection final : public Connection {
   }
 
   sqlite3* db_;
+  std::unordered_map<std::string, sqlite3_stmt*> preparados_;
 };
 
 }  // namespace

@@ -211,6 +211,35 @@ TEST_P(Query, ACallConnectionServesEveryQueryFunctionOfItsThread) {
   EXPECT_LE(TamanhoPool(), 2u);
 }
 
+TEST_P(Query, AStatementRunAgainWithOtherValuesStaysCorrect) {
+  // One connection throughout, so that a statement kept prepared on it is
+  // the one run again.
+  ConexaoDaChamada chamada;
+  ExecQuery("create table U (K integer primary key, V varchar(10))");
+  const std::string insere = "insert into U (K, V) values (:k, :v)";
+  ExecQueryParams(insere, {{"k", Value::Integer(1)}, {"v", Value::Text("a")}});
+  ExecQueryParams(insere, {{"k", Value::Integer(2)}, {"v", Value()}});  // a null after a text
+  EXPECT_THROW(ExecQueryParams(insere, {{"k", Value::Integer(1)}, {"v", Value::Text("b")}}), EDatabaseError);
+  ExecQueryParams(insere, {{"k", Value::Integer(3)}, {"v", Value::Text("c")}});
+  const std::string le = "select V from U where K = :k";
+  EXPECT_EQ(ExecQueryParams(le, {{"k", Value::Integer(1)}}).rows.at(0).at(0).AsText(), "a");
+  EXPECT_TRUE(ExecQueryParams(le, {{"k", Value::Integer(2)}}).rows.at(0).at(0).IsNull());
+  EXPECT_EQ(ExecQueryParams(le, {{"k", Value::Integer(3)}}).rows.at(0).at(0).AsText(), "c");
+
+  // The table made again in another shape: the same texts follow it.
+  ExecQuery("drop table U");
+  ExecQuery("create table U (V varchar(10), K integer)");
+  ExecQueryParams(insere, {{"k", Value::Integer(5)}, {"v", Value::Text("z")}});
+  EXPECT_EQ(ExecQueryParams(le, {{"k", Value::Integer(5)}}).rows.at(0).at(0).AsText(), "z");
+
+  // More texts than are kept prepared.
+  for (int i = 0; i < 200; ++i) {
+    const Result r = ExecQueryParams("select K + " + std::to_string(i) + " from U where K = :k", {{"k", Value::Integer(5)}});
+    ASSERT_EQ(r.rows.at(0).at(0).AsInteger(), 5 + i);
+  }
+  ExecQuery("drop table U");
+}
+
 KALMORO_TESTE_MOTORES(Query);
 
 }  // namespace
