@@ -188,12 +188,33 @@ class SqliteConnection final : public Connection {
     for (;;) {
       const int rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) break;
+      if (rc == SQLITE_SCHEMA && result.rows.empty() && !InTransaction()) {
+        RunComEsquemaParado(stmt, result);
+        return;
+      }
       if (rc != SQLITE_ROW) Fail();
       std::vector<Value> row(n);
       for (int c = 0; c < n; ++c) row[c] = Read(stmt, c, result.columns[c]);
       result.rows.push_back(std::move(row));
     }
     if (!readonly) result.affected = sqlite3_changes64(db_);
+  }
+
+  // While other connections keep changing the schema (searches making and
+  // dropping result tables), a statement can find it changed again each time
+  // SQLite prepares it anew, and SQLite gives up with SQLITE_SCHEMA before
+  // running it. Under the write lock nobody can change the schema: the
+  // statement runs once more inside an immediate transaction of its own.
+  void RunComEsquemaParado(sqlite3_stmt* stmt, Result& result) {
+    sqlite3_reset(stmt);
+    Begin();
+    try {
+      Run(stmt, result);
+      Commit();
+    } catch (...) {
+      Rollback();
+      throw;
+    }
   }
 
   // Expressions have no declared type: the first non-null value tells.

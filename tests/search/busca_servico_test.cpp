@@ -3,6 +3,9 @@
 // and SQL metacharacters that must stay data.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "data/query.h"
 #include "search/busca_erros.h"
 #include "search/busca_service.h"
@@ -55,6 +58,33 @@ TEST_P(BuscaServico, BuscaHandsBackBothTablesForTheCallerToDrop) {
   EXPECT_EQ(TabelasTmp(), 0);
   // Dropped already: nothing to drop.
   EXPECT_FALSE(busca_.ApagaTabelaTMP(obras));
+}
+
+TEST_P(BuscaServico, ConcurrentClientsMakingAndDroppingTablesAllAnswer) {
+  // Every search makes and drops real tables: on SQLite each of those
+  // changes the schema under the other connections.
+  constexpr int kClientes = 16, kBuscas = 25;
+  std::vector<std::string> falhas(kClientes);
+  std::vector<std::thread> clientes;
+  for (int c = 0; c < kClientes; ++c) {
+    clientes.emplace_back([&falhas, c] {
+      try {
+        TBusca busca;
+        for (int i = 0; i < kBuscas; ++i) {
+          std::string obras, artigos, msg;
+          const int n = busca.Busca(UmCampo(1, "historia"), FiltrosBusca(), obras, artigos, msg);
+          if (n != 4) falhas[c] = "resultado " + std::to_string(n) + " " + msg;
+          busca.ApagaTabelaTMP(obras);
+          busca.ApagaTabelaTMP(artigos);
+        }
+      } catch (const std::exception& e) {
+        falhas[c] = e.what();
+      }
+    });
+  }
+  for (std::thread& t : clientes) t.join();
+  for (const std::string& f : falhas) EXPECT_EQ(f, "");
+  EXPECT_EQ(TabelasTmp(), 0);
 }
 
 std::string TrintaEUma() {
