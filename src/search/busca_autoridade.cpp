@@ -37,11 +37,11 @@ int TDicionario::BuscaAutoridade(const std::string& descricao, int tipo, std::st
     }
     const std::string& H = data::Hint();
     const std::string& N = data::NoLock();
+    const std::string autorizadas = " Autorizado = 1 and Tipo in (" + tipos + ") and " + condicoes;
     data::InsereConsulta(nome, "Codigo",
-                         "select" + H + "Codigo from Autoridades " + N + " where Remissiva = 0 and Autorizado = 1 and "
-                         "Tipo in (" + tipos + ") and " + condicoes + " union select" + H + "v.Autoridade from Aut_Ver v " +
-                         N + " where v.Remissiva in (select" + H + "Codigo from Autoridades " + N +
-                         " where Remissiva = 1 and Autorizado = 1 and Tipo in (" + tipos + ") and " + condicoes + ")");
+                         "select" + H + "Codigo from Autoridades " + N + " where Remissiva = 0 and" + autorizadas +
+                             " union select" + H + "v.Autoridade from Aut_Ver v " + N + " where v.Remissiva in (select" +
+                             H + "Codigo from Autoridades " + N + " where Remissiva = 1 and" + autorizadas + ")");
     const int n = data::CountQuery("Select Count(*) from " + nome);
     tabela = nome;
     return n;

@@ -11,7 +11,7 @@ namespace kalmoro::search {
 
 std::string MontaFichas(int tamanhoPagina, const std::string& sPagina, bool bPortal) {
   const ConfigFicha cfg = LeConfigFicha();
-  return PercorrePagina(tamanhoPagina, sPagina, bPortal, [&cfg](pugi::xml_node raiz, int tipo, int codigo, int registro) {
+  auto ficha = [&cfg](pugi::xml_node raiz, int tipo, int codigo, int registro) {
     switch (tipo) {
       case kPeriodico: FichaPeriodico(raiz, codigo, registro, cfg); break;
       case kMonografia: FichaMonografia(raiz, codigo, registro, cfg); break;
@@ -20,7 +20,8 @@ std::string MontaFichas(int tamanhoPagina, const std::string& sPagina, bool bPor
       case kCapitulo: FichaCapitulo(raiz, codigo, registro, cfg); break;
       default: break;
     }
-  });
+  };
+  return PercorrePagina(tamanhoPagina, sPagina, bPortal, ficha);
 }
 
 std::string MontaFichasAutoridade(int tamanhoPagina, const std::string& sPagina) {

@@ -234,7 +234,8 @@ TEST_P(Query, AStatementRunAgainWithOtherValuesStaysCorrect) {
 
   // More texts than are kept prepared.
   for (int i = 0; i < 200; ++i) {
-    const Result r = ExecQueryParams("select K + " + std::to_string(i) + " from U where K = :k", {{"k", Value::Integer(5)}});
+    const std::string sql = "select K + " + std::to_string(i) + " from U where K = :k";
+    const Result r = ExecQueryParams(sql, {{"k", Value::Integer(5)}});
     ASSERT_EQ(r.rows.at(0).at(0).AsInteger(), 5 + i);
   }
   ExecQuery("drop table U");
