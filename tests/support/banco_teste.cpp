@@ -43,7 +43,9 @@ void BancoTeste::SetUp() {
     config_.conexao = PgConninfo();
     esquema_ = "t_" + unico;
     auto c = data::OpenConnection(config_);
-    c->ExecuteScript("create schema " + esquema_);
+    // A program killed before its TearDown leaves its schema behind, and a
+    // later program may get the same process id.
+    c->ExecuteScript("drop schema if exists " + esquema_ + " cascade; create schema " + esquema_);
     config_.esquema = esquema_;
   } else {
     config_.conexao = dir_ + "biblioteca.db";
