@@ -3,7 +3,7 @@
 // and SQL metacharacters that must stay data.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <stdexcept>
 #include <vector>
 
 #include "data/query.h"
@@ -12,6 +12,7 @@
 #include "search/dicionario.h"
 #include "services/erros.h"
 #include "search/busca_catalogo.h"
+#include "support/paralelo.h"
 
 namespace kalmoro::search {
 namespace {
@@ -64,25 +65,16 @@ TEST_P(BuscaServico, ConcurrentClientsMakingAndDroppingTablesAllAnswer) {
   // Every search makes and drops real tables: on SQLite each of those
   // changes the schema under the other connections.
   constexpr int kClientes = 16, kBuscas = 25;
-  std::vector<std::string> falhas(kClientes);
-  std::vector<std::thread> clientes;
-  for (int c = 0; c < kClientes; ++c) {
-    clientes.emplace_back([&falhas, c] {
-      try {
-        TBusca busca;
-        for (int i = 0; i < kBuscas; ++i) {
-          std::string obras, artigos, msg;
-          const int n = busca.Busca(UmCampo(1, "historia"), FiltrosBusca(), obras, artigos, msg);
-          if (n != 4) falhas[c] = "resultado " + std::to_string(n) + " " + msg;
-          busca.ApagaTabelaTMP(obras);
-          busca.ApagaTabelaTMP(artigos);
-        }
-      } catch (const std::exception& e) {
-        falhas[c] = e.what();
-      }
-    });
-  }
-  for (std::thread& t : clientes) t.join();
+  const std::vector<std::string> falhas = teste::EmParalelo(kClientes, [](int) {
+    TBusca busca;
+    for (int i = 0; i < kBuscas; ++i) {
+      std::string obras, artigos, msg;
+      const int n = busca.Busca(UmCampo(1, "historia"), FiltrosBusca(), obras, artigos, msg);
+      busca.ApagaTabelaTMP(obras);
+      busca.ApagaTabelaTMP(artigos);
+      if (n != 4) throw std::runtime_error("resultado " + std::to_string(n) + " " + msg);
+    }
+  });
   for (const std::string& f : falhas) EXPECT_EQ(f, "");
   EXPECT_EQ(TabelasTmp(), 0);
 }

@@ -3,13 +3,14 @@
 // access log, and that no result table outlives any search.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <stdexcept>
 #include <vector>
 
 #include "data/query.h"
 #include "search/web_busca.h"
 #include "search/web_busca_paginas.h"
 #include "support/banco_teste.h"
+#include "support/paralelo.h"
 #include "search/web_apoio.h"
 
 namespace kalmoro::search {
@@ -254,21 +255,12 @@ TEST_P(WebBusca, OnSQLiteTheSearchesLeaveTheSchemaAlone) {
 TEST_P(WebBusca, ConcurrentSearchesAllAnswer) {
   Sql("update CfgBib_Web set SALVA_LOGS = 1");
   constexpr int kClientes = 8, kBuscas = 10;
-  std::vector<std::string> falhas(kClientes);
-  std::vector<std::thread> clientes;
-  for (int c = 0; c < kClientes; ++c) {
-    clientes.emplace_back([&falhas, c] {
-      try {
-        for (int i = 0; i < kBuscas; ++i) {
-          const sl::TBuscaWeb r = BuscaWeb(Pedido(i % 2 ? "redes" : "sistemas redes"), false, false);
-          if (r.Resultados <= 0 || r.Fichas.empty()) falhas[c] = "resultado " + std::to_string(r.Resultados);
-        }
-      } catch (const std::exception& e) {
-        falhas[c] = e.what();
-      }
-    });
-  }
-  for (std::thread& t : clientes) t.join();
+  const std::vector<std::string> falhas = teste::EmParalelo(kClientes, [](int) {
+    for (int i = 0; i < kBuscas; ++i) {
+      const sl::TBuscaWeb r = BuscaWeb(Pedido(i % 2 ? "redes" : "sistemas redes"), false, false);
+      if (r.Resultados <= 0 || r.Fichas.empty()) throw std::runtime_error("resultado " + std::to_string(r.Resultados));
+    }
+  });
   for (const std::string& f : falhas) EXPECT_EQ(f, "");
   EXPECT_EQ(data::CountQuery("select count(*) from Acesso"), kClientes * kBuscas);
 }
