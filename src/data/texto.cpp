@@ -84,4 +84,12 @@ std::string Aspas(std::string_view texto) {
   return out;
 }
 
+std::string MaiusculasAscii(std::string_view texto) {
+  std::string s(texto);
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
 }  // namespace kalmoro::data

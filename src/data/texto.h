@@ -20,4 +20,8 @@ std::string Aspas(std::string_view texto);
 // The upper case of one code point, as RemoveAcentos applies it.
 char32_t Maiuscula(char32_t c);
 
+// The text with the letters a-z in upper case and every other byte as it is:
+// for names and keywords (table names, "OR", XML element names).
+std::string MaiusculasAscii(std::string_view texto);
+
 }  // namespace kalmoro::data

@@ -1,8 +1,6 @@
 // TDicionario: the search by the TCmpVorn criteria (classification, item,
 // notes, abstract, optional item fields, registration dates, years,
 // material and language).
-#include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "data/dialect.h"
@@ -14,11 +12,6 @@
 
 namespace kalmoro::search {
 namespace {
-
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 // A registration date: dates are written ISO in SQL on both engines, so a
 // text that reads as a date is written so; any other text goes as sent.
@@ -76,7 +69,7 @@ std::string TDicionario::SQLCriterios(bool filtros) const {
 
   std::string sql;
   if (!principal.empty() && !datas.empty()) {
-    sql = Maiusculas(c.opSubSQL) == "OR" ? principal + " UNION " + datas
+    sql = data::MaiusculasAscii(c.opSubSQL) == "OR" ? principal + " UNION " + datas
                                          : principal + " AND " + chave + " in (" + datas + ")";
   } else {
     sql = principal.empty() ? datas : principal;

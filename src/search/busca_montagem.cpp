@@ -2,7 +2,6 @@
 // result tables, with the work and item filters, the row limit, the pass
 // for the articles of exact-phrase searches and the article pass.
 #include <algorithm>
-#include <cctype>
 
 #include "data/dialect.h"
 #include "data/erro_banco.h"
@@ -69,11 +68,6 @@ std::string JuncaoExemplar(const PedidoBusca& p) {
 
 std::string Limite(int qtde) { return qtde > 0 ? " limit " + std::to_string(qtde) : ""; }
 
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 // Fills a result table with the codes of one query of the search; false
 // when the database refused it (the query layer has logged the statement).
 bool Insere(const std::string& tabela, const std::string& consulta) {
@@ -116,7 +110,7 @@ int TDicionario::MontaBusca(const PedidoBusca& pedido, bool trunca, int modo, st
   if (pedido.aplicaCriterios && data::Inst().BuscaEspecifica) {
     const std::string criterios = SQLCriterios(false);
     if (!criterios.empty()) {
-      const std::string op = Maiusculas(Aparado(criterios_.opSQL)) == "OR" ? "OR" : "AND";
+      const std::string op = data::MaiusculasAscii(Aparado(criterios_.opSQL)) == "OR" ? "OR" : "AND";
       // Parenthesised so that the work filters hold for both sides of an OR.
       condicao = "(" + condicao + " " + op + " obras.codigo in (" + criterios + "))";
     }

@@ -6,8 +6,6 @@
 namespace kalmoro::search {
 namespace {
 
-constexpr size_t kCorteTexto = 5000;
-
 bool Separador(char c) {
   switch (c) {
     case ' ': case '!': case '"': case '#': case '$': case '%': case '(': case ')': case ',':
@@ -19,13 +17,6 @@ bool Separador(char c) {
 }
 
 bool Branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-// The first `n` characters of a UTF-8 text.
-std::string_view Primeiros(std::string_view texto, size_t n) {
-  size_t pos = 0;
-  for (size_t i = 0; i < n && pos < texto.size(); ++i) data::ProximoCodigoUtf8(texto, pos);
-  return texto.substr(0, pos);
-}
 
 }  // namespace
 
@@ -58,8 +49,8 @@ std::vector<std::string> EntradasVirgulas(std::string_view texto) {
   return out;
 }
 
-std::vector<std::string> PalavrasDoTexto(std::string_view texto) {
-  const std::string_view cortado = Primeiros(texto, kCorteTexto);
+std::vector<std::string> PalavrasDoTexto(std::string_view texto, size_t corte) {
+  const std::string cortado = PrimeirosCaracteres(texto, corte);
   std::vector<std::string> out;
   size_t i = 0;
   while (i < cortado.size()) {
@@ -90,6 +81,12 @@ size_t NumeroCaracteres(std::string_view texto) {
   size_t n = 0;
   for (size_t pos = 0; pos < texto.size(); ++n) data::ProximoCodigoUtf8(texto, pos);
   return n;
+}
+
+std::string PrimeirosCaracteres(std::string_view texto, size_t n) {
+  size_t pos = 0;
+  for (size_t i = 0; i < n && pos < texto.size(); ++i) data::ProximoCodigoUtf8(texto, pos);
+  return std::string(texto.substr(0, pos));
 }
 
 std::string TextoVirgulas(const std::vector<std::string>& entradas) {

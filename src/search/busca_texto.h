@@ -15,9 +15,10 @@ namespace kalmoro::search {
 std::vector<std::string> EntradasVirgulas(std::string_view texto);
 
 // The words of a text split with the dictionary's separator set (blank and
-// ! " # $ % ( ) , . : ; ? [ ] @ CR LF), looking at its first 5000 characters.
-// Ignored words are kept.
-std::vector<std::string> PalavrasDoTexto(std::string_view texto);
+// ! " # $ % ( ) , . : ; ? [ ] @ CR LF), looking at its first `corte`
+// characters (5000 unless said). Ignored words are kept.
+inline constexpr size_t kCorteTexto = 5000;
+std::vector<std::string> PalavrasDoTexto(std::string_view texto, size_t corte = kCorteTexto);
 
 // The text without double and single quotes.
 std::string SemAspas(std::string_view texto);
@@ -25,8 +26,11 @@ std::string SemAspas(std::string_view texto);
 // The text without leading and trailing blanks (characters at or below the space).
 std::string Aparado(std::string_view texto);
 
-// Number of characters (code points) of a UTF-8 text.
+// Number of characters (code points) of a UTF-8 text; a stray byte counts as one.
 size_t NumeroCaracteres(std::string_view texto);
+
+// The first `n` characters of a UTF-8 text.
+std::string PrimeirosCaracteres(std::string_view texto, size_t n);
 
 // The comma text of a list of entries: an entry holding a blank, a comma or a
 // quote goes in double quotes.

@@ -174,7 +174,6 @@ class TDicionario {
   std::vector<std::string> stopWords_;
   std::unordered_set<std::string> stopSet_;
   const TabelaRoteamentoMarc* rotas_ = nullptr;
-  std::vector<std::string> tokens_;  // scratch list of ExtraiPalavras
   data::Transacao* transacao_ = nullptr;
 
   // Search state (the search operations' files).

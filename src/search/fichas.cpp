@@ -33,8 +33,8 @@ std::string MontaFichasAutoridade(int tamanhoPagina, const std::string& sPagina)
     ++registro;
     const std::string cod = std::to_string(LeInteiro(entrada));
     data::TQueryAux q;
-    q.OpenQuery("SELECT A.Codigo, A.Tipo, A.Descricao, " + data::RotinaBanco("FC_AUT_DESC") +
-                "(A.Codigo, '', '', 1) as DESCRICAO_FULL FROM Autoridades A WHERE A.Codigo = " + cod);
+    q.OpenQuery("SELECT A.Codigo, A.Tipo, A.Descricao, " + FcAutDesc("A.Codigo") +
+                " as DESCRICAO_FULL FROM Autoridades A WHERE A.Codigo = " + cod);
     if (q.Eof()) continue;
     pugi::xml_node ficha = AdicionaCampo(raiz, "Ficha", {{"Registro", std::to_string(registro)}});
     AdicionaCampo(ficha, "CODIGO", {{"Valor", q.AsString("Codigo")}});

@@ -56,13 +56,8 @@ std::string ComplementoEdicao(const std::string& subtitulo, const std::string& e
   return c;
 }
 
-std::string PrimeirosCaracteres(std::string_view texto, size_t n) {
-  size_t i = 0;
-  for (size_t contados = 0; i < texto.size() && contados < n; ++contados) {
-    ++i;
-    while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) ++i;
-  }
-  return std::string(texto.substr(0, i));
+std::string FcAutDesc(const std::string& coluna) {
+  return data::RotinaBanco("FC_AUT_DESC") + "(" + coluna + ", '', '', 1)";
 }
 
 std::string DataCurta(const data::TQueryAux& q, const std::string& coluna) {

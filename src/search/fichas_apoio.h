@@ -36,8 +36,8 @@ std::string NumeroChamada(const data::TQueryAux& q, OrdemChamada ordem);
 // followed by " ed." when the trimmed edition is a number.
 std::string ComplementoEdicao(const std::string& subtitulo, const std::string& edicao);
 
-// The first `n` characters of a UTF-8 text.
-std::string PrimeirosCaracteres(std::string_view texto, size_t n);
+// The SQL of the full heading of the authority whose code is in `coluna`.
+std::string FcAutDesc(const std::string& coluna);
 
 // A date column as "dd/mm/yy"; "" when it is not after day 0.
 std::string DataCurta(const data::TQueryAux& q, const std::string& coluna);

@@ -14,7 +14,7 @@ namespace kalmoro::search {
 namespace {
 
 std::string DescAutor() {
-  return data::RotinaBanco("FC_AUT_DESC") + "(aut.Codigo, '', '', 1) as DESC_AUTOR_FULL";
+  return FcAutDesc("aut.Codigo") + " as DESC_AUTOR_FULL";
 }
 
 // Year, volume and number of the issue after the periodical's subtitle.

@@ -54,10 +54,6 @@ std::string TextoAno(const data::TQueryAux& q) {
   return ano;
 }
 
-std::string FcAutDesc(const std::string& coluna) {
-  return data::RotinaBanco("FC_AUT_DESC") + "(" + coluna + ", '', '', 1)";
-}
-
 // The first subject of a monograph: its first thesaurus term when the work
 // is indexed by the thesaurus, else its first subject link.
 bool PrimeiroAssunto(data::TQueryAux& q, const std::string& cod, bool thesaurus) {

@@ -11,10 +11,6 @@
 namespace kalmoro::search {
 namespace {
 
-std::string FcAutDesc(const std::string& coluna) {
-  return data::RotinaBanco("FC_AUT_DESC") + "(" + coluna + ", '', '', 1)";
-}
-
 void Valor(pugi::xml_node ficha, const char* nome, const std::string& valor) {
   if (!Aparado(valor).empty()) AdicionaCampo(ficha, nome, {{"Valor", valor}});
 }

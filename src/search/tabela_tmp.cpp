@@ -18,13 +18,6 @@ constexpr std::string_view kPrefixo = "TmpDic_";
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 bool Hexa(char c) { return Digito(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-std::string Maiusculas(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 }  // namespace
 
 std::string TDicionario::NovoNomeTabelaTmp() {
@@ -53,9 +46,9 @@ bool TDicionario::ExisteTabela(const std::string& nome) const {
   const std::string sql =
       data::MotorAtual() == data::Motor::PostgreSQL
           ? "select count(*) from information_schema.tables where table_schema = current_schema() and "
-            "upper(table_name) = " + data::Aspas(Maiusculas(n))
+            "upper(table_name) = " + data::Aspas(data::MaiusculasAscii(n))
           : "select count(*) from (select name from sqlite_master where type = 'table' union all select name from "
-            "sqlite_temp_master where type = 'table') where upper(name) = " + data::Aspas(Maiusculas(n));
+            "sqlite_temp_master where type = 'table') where upper(name) = " + data::Aspas(data::MaiusculasAscii(n));
   return data::CountQuery(sql) > 0;
 }
 

@@ -40,17 +40,26 @@ class TabelasDaBusca {
   std::deque<std::string> nomes_;  // references from Nova stay valid
 };
 
-std::array<int, kPosicoesBusca> Campos(const sl::TInteiro& a) {
-  // Only the low byte carries the field code.
-  return {a.Param0 & 0xFF, a.Param1 & 0xFF, a.Param2 & 0xFF, a.Param3 & 0xFF, a.Param4 & 0xFF};
-}
-
 std::array<std::string, kPosicoesBusca> Textos(const sl::TString& t) {
   return {t.Param0, t.Param1, t.Param2, t.Param3, t.Param4};
 }
 
-std::array<int, kPosicoesBusca - 1> Operadores(const sl::TInteiro& a) {
-  return {a.Param0, a.Param1, a.Param2, a.Param3};
+// The five positions of a web request (TParamBusca or TParamLeg), its row
+// limit, and never the confidential works.
+template <class Parametros>
+PedidoBusca PedidoWeb(const Parametros& p) {
+  const sl::TInteiro& c = p.aiCampos;
+  const sl::TInteiro& o = p.aiOperadores;
+  PedidoBusca pedido;
+  // Only the low byte carries the field code.
+  pedido.campos = {c.Param0 & 0xFF, c.Param1 & 0xFF, c.Param2 & 0xFF, c.Param3 & 0xFF, c.Param4 & 0xFF};
+  pedido.numCampos = p.iNumCampos;
+  pedido.palavras = Textos(p.asPalavras);
+  pedido.frases = Textos(p.asFraseExata);
+  pedido.operadores = {o.Param0, o.Param1, o.Param2, o.Param3};
+  pedido.qtde = p.iQtde;
+  pedido.buscaSigiloso = false;
+  return pedido;
 }
 
 sl::TBuscaWeb Falha() {
@@ -68,19 +77,12 @@ int TamanhoPaginaWeb(bool bPortal) {
 
 sl::TBuscaWeb BuscaWeb(const sl::TParamBusca& p, bool bPortal, bool bIP_Local) {
   const int tamanho = TamanhoPaginaWeb(bPortal);
-  PedidoBusca pedido;
+  PedidoBusca pedido = PedidoWeb(p);
   pedido.tipoBusca = p.iTipoBusca;
-  pedido.campos = Campos(p.aiCampos);
-  pedido.numCampos = p.iNumCampos;
-  pedido.palavras = Textos(p.asPalavras);
-  pedido.frases = Textos(p.asFraseExata);
-  pedido.operadores = Operadores(p.aiOperadores);
-  pedido.buscaSigiloso = false;
   pedido.projeto = p.iProjeto;
   pedido.anoEdIni = p.iAnoEd_Ini;
   pedido.anoEdFim = p.iAnoEd_Fim;
   pedido.biblioteca = p.iBib;
-  pedido.qtde = p.iQtde;
   pedido.material = p.iMaterial;
 
   data::ConexaoDaChamada conexao;
@@ -138,15 +140,8 @@ sl::TBuscaWeb BuscaAutoridadeWeb(const std::string& sDescricao, int iTipo) {
 
 sl::TBuscaWeb BuscaLegislacaoWeb(const sl::TParamLeg& p, bool bPortal) {
   const int tamanho = TamanhoPaginaWeb(bPortal);
-  PedidoBusca pedido;
+  PedidoBusca pedido = PedidoWeb(p);
   pedido.tipoBusca = 0;
-  pedido.campos = Campos(p.aiCampos);
-  pedido.numCampos = p.iNumCampos;
-  pedido.palavras = Textos(p.asPalavras);
-  pedido.frases = Textos(p.asFraseExata);
-  pedido.operadores = Operadores(p.aiOperadores);
-  pedido.qtde = p.iQtde;
-  pedido.buscaSigiloso = false;
   FiltroLegislacao filtro;
   filtro.iNorma = p.iNorma;
   filtro.sNorma = p.sNorma;

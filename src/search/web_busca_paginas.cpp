@@ -4,18 +4,13 @@
 
 #include "data/database.h"
 #include "data/query_aux.h"
+#include "data/texto.h"
 #include "data/xml.h"
 #include "search/busca_texto.h"
+#include "search/fichas_apoio.h"
 
 namespace kalmoro::search {
 namespace {
-
-std::string Maiusculas(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 // Nulls sort as the highest value on both engines, and equal keys fall back
 // on type and code, so that both engines list the same order.
@@ -120,7 +115,7 @@ int CortaPaginas(pugi::xml_node raiz, const std::vector<std::string>& entradas, 
 
 std::string SqlListagem(int limite, const std::string& ordenacao, bool descendente, const std::string& obras,
                         const std::string& artigos, int qtdeArtigos) {
-  const std::string chave = Maiusculas(Aparado(ordenacao));
+  const std::string chave = data::MaiusculasAscii(Aparado(ordenacao));
   FormaListagem f;
   if (!FormaDe(chave, descendente, obras, artigos, f)) return "select codigo, tipo from Obras where codigo in (-1)";
   const std::string desempate = ", Tipo, Codigo";
@@ -160,8 +155,7 @@ std::string MontaPaginas(int limite, int tamanhoPagina, const std::string& orden
 
 std::string MontaPaginasAutoridade(const std::string& tabela, int tamanhoPagina) {
   data::TQueryAux q;
-  q.OpenQuery("Select Codigo From " + tabela + " Order By " + data::RotinaBanco("FC_AUT_DESC") +
-              "(Codigo, '', '', 1), Codigo");
+  q.OpenQuery("Select Codigo From " + tabela + " Order By " + FcAutDesc("Codigo") + ", Codigo");
   std::vector<std::string> entradas;
   for (; !q.Eof(); q.Next()) entradas.push_back(q.AsString(0));
   return DocumentoPaginas(entradas, tamanhoPagina);
@@ -173,9 +167,9 @@ std::string CodigosDaPagina(const std::string& documento, int n) {
   pugi::xml_document doc;
   if (!doc.load_string(texto.c_str())) return "";
   const pugi::xml_node raiz = doc.document_element();
-  if (Maiusculas(raiz.name()) != "PAGINAS" || raiz.attribute("NumPaginas").as_int() <= 0) return "";
+  if (data::MaiusculasAscii(raiz.name()) != "PAGINAS" || raiz.attribute("NumPaginas").as_int() <= 0) return "";
   for (pugi::xml_node pag : raiz.children()) {
-    if (Maiusculas(pag.name()) == "PAG" && pag.attribute("num").as_int() == n) return pag.attribute("cod").value();
+    if (data::MaiusculasAscii(pag.name()) == "PAG" && pag.attribute("num").as_int() == n) return pag.attribute("cod").value();
   }
   return "";
 }

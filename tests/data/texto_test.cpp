@@ -103,7 +103,9 @@ TEST(TDateTime, ReadsTheTextsTheEnginesGive) {
   for (const Caso& c : casos) {
     TDateTime t = -1;
     EXPECT_EQ(LeDataHora(c.texto, t), c.ok) << c.texto;
-    if (c.ok) EXPECT_DOUBLE_EQ(t, c.valor) << c.texto;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(t, c.valor) << c.texto;
+    }
   }
   EXPECT_EQ(TextoIsoDataHora(CodificaDataHora(2026, 1, 2, 3, 4, 5)), "2026-01-02 03:04:05");
   EXPECT_EQ(DataHoraDeValor(Value()), 0.0);

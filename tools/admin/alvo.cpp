@@ -44,4 +44,14 @@ void CriaBibliotecaVazia(const data::ConfigBanco& config, bool forcar) {
   data::CriaBiblioteca(*conexao);
 }
 
+bool LeNumero(const std::string& texto, long long& valor) {
+  try {
+    size_t fim = 0;
+    valor = std::stoll(texto, &fim);
+    return fim == texto.size();
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace kalmoro::admin

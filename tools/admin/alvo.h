@@ -11,6 +11,9 @@ namespace kalmoro::admin {
 
 data::ConfigBanco ConfigDoAlvo(const std::string& alvo);
 
+// A whole command-line number ("12", "-3"); false for anything else.
+bool LeNumero(const std::string& texto, long long& valor);
+
 // Prepares an empty library at the target (schema, starting rows, routines).
 // Throws std::runtime_error with a message for the user.
 void CriaBibliotecaVazia(const data::ConfigBanco& config, bool forcar);

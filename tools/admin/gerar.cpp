@@ -19,16 +19,6 @@ int Uso() {
   return 2;
 }
 
-bool Numero(const std::string& texto, long long& valor) {
-  try {
-    size_t fim = 0;
-    valor = std::stoll(texto, &fim);
-    return fim == texto.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 int Gera(const std::vector<std::string>& args) {
@@ -38,7 +28,7 @@ int Gera(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     long long n = 0;
     if ((args[i] == "--obras" || args[i] == "--semente" || args[i] == "--bibliotecas") && i + 1 < args.size() &&
-        Numero(args[i + 1], n) && n >= 0) {
+        LeNumero(args[i + 1], n) && n >= 0) {
       if (args[i] == "--obras") o.obras = n;
       if (args[i] == "--semente") o.semente = static_cast<std::uint64_t>(n);
       if (args[i] == "--bibliotecas") o.bibliotecas = static_cast<int>(n);

@@ -40,16 +40,6 @@ int Uso() {
   return 2;
 }
 
-bool LeNumero(const std::string& texto, long long& valor) {
-  try {
-    size_t fim = 0;
-    valor = std::stoll(texto, &fim);
-    return fim == texto.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 // The state file: "range N M" and "last C" lines.
 struct Estado {
   long long de = 0, ate = 0, ultimo = 0;
