@@ -141,9 +141,8 @@ bool TBusca::ApagaTabelaTMP(const std::string& sTabela) {
   try {
     const std::string nome = Aparado(sTabela);
     if (nome.empty() || !TDicionario::EhNomeTabelaTmp(nome)) return false;
-    TDicionario dic(false);
-    if (!dic.ExisteTabela(nome)) return false;
-    return dic.DescartaTabela(nome);
+    if (!TDicionario::ExisteTabela(nome)) return false;
+    return TDicionario::DescartaTabela(nome);
   } catch (const std::exception&) {
     return false;
   }

@@ -151,12 +151,12 @@ class TDicionario {
   std::string SQLCriterios(bool filtros) const;
   int ExecutaBuscaEspecifica(std::string& tabela, std::string& msg);
 
-  bool ExisteTabela(const std::string& nome) const;
+  static bool ExisteTabela(const std::string& nome);
   // `nome` when it names an existing result table (emptied with `trunca`),
   // else a new result table's name.
   std::string PreparaTabelaTmp(const std::string& nome, bool trunca);
   // True when the table is gone or never existed.
-  bool DescartaTabela(const std::string& nome);
+  static bool DescartaTabela(const std::string& nome);
   static std::string NovoNomeTabelaTmp();
   static bool EhNomeTabelaTmp(std::string_view nome);
 

@@ -37,7 +37,7 @@ bool TDicionario::EhNomeTabelaTmp(std::string_view nome) {
   return true;
 }
 
-bool TDicionario::ExisteTabela(const std::string& nome) const {
+bool TDicionario::ExisteTabela(const std::string& nome) {
   const std::string n = Aparado(nome);
   if (n.empty()) return false;
   // PostgreSQL folds unquoted names to lower case, SQLite keeps them as
@@ -82,8 +82,7 @@ bool TDicionario::DescartaTabela(const std::string& nome) {
   try {
     // Only result tables are dropped here; any other name is left alone.
     if (!EhNomeTabelaTmp(n)) return !ExisteTabela(n);
-    if (!ExisteTabela(n)) return true;
-    data::ExecQuery("Drop Table " + n + data::Purge());
+    data::ExecQuery("Drop Table if exists " + n + data::Purge());
     return true;
   } catch (const std::exception&) {
     return false;
